@@ -1,0 +1,137 @@
+// parqueta-render: runs the pattern engine on a picture without a window and
+// writes the result, for checking the engine's output and making stills.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "ProgressLine.h"
+#include "RenderOptions.h"
+#include "common/AtomicFile.h"
+#include "common/BmpFile.h"
+#include "common/PictureView.h"
+#include "common/ReadFile.h"
+#include "common/StdioFile.h"
+#include "engine/PatternEngine.h"
+#include "engine/Picture.h"
+#include "engine/Random.h"
+#ifdef PARQUETA_HAVE_PNG
+#include "common/PngFile.h"
+#endif
+
+namespace parqueta {
+
+namespace {
+
+constexpr int kExitFileError = 1;
+constexpr int kExitUsage = 2;
+
+// Room for the largest BMP the reader takes (32 bits a pixel at the size limit)
+// plus headers, a colour table or a trailing profile.
+constexpr std::uint64_t kMaxStartFileBytes =
+    std::uint64_t{kMaxImageDimension} * kMaxImageDimension * 4 + (1u << 20);
+
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "parqueta-render: %s\n", message.c_str());
+}
+
+// Places the BMP at the top left, as the saver places its copy of the screen.
+Status LoadStart(const std::string& path, Picture& picture) {
+  const auto bytes = ReadFileBytes(path, kMaxStartFileBytes);
+  if (!bytes.Succeeded()) return Status::Fail("--start: " + bytes.Error());
+  const auto image = DecodeBmp(bytes.Value());
+  if (!image.Succeeded()) return Status::Fail("--start " + Quoted(path) + ": " + image.Error());
+
+  const Image& start = image.Value();
+  const int width = std::min(start.width, picture.Width());
+  const int height = std::min(start.height, picture.Height());
+  for (int y = 0; y < height; ++y) std::copy_n(start.Row(y), width, picture.Row(y));
+  picture.MarkChanged({0, 0, width, height});
+  return Status::Ok();
+}
+
+Result<std::vector<std::uint8_t>> Encode(const Picture& picture, ImageFormat format) {
+  if (format == ImageFormat::kBmp) return EncodeBmp(ViewOf(picture));
+#ifdef PARQUETA_HAVE_PNG
+  return EncodePng(ViewOf(picture));
+#else
+  return Result<std::vector<std::uint8_t>>::Fail("this build cannot write PNG files");
+#endif
+}
+
+int Run(std::span<const std::string_view> arguments) {
+  const auto parsed = ParseRenderOptions(arguments);
+  if (!parsed.Succeeded()) {
+    PrintError(parsed.Error());
+    return kExitUsage;
+  }
+  const RenderOptions& options = parsed.Value();
+  if (options.showHelp) {
+    std::fputs(RenderUsage().c_str(), stdout);
+    return 0;
+  }
+
+  // Found out now rather than after a long render.
+  const std::filesystem::path outFolder = std::filesystem::path(options.outPath).parent_path();
+  std::error_code ignored;
+  if (!outFolder.empty() && !std::filesystem::is_directory(outFolder, ignored)) {
+    PrintError("cannot write " + Quoted(options.outPath) + ": there is no folder " +
+               QuotedPath(outFolder));
+    return kExitFileError;
+  }
+
+  Picture picture(options.width, options.height);
+  if (options.startPath) {
+    const Status loaded = LoadStart(*options.startPath, picture);
+    if (!loaded.Succeeded()) {
+      PrintError(loaded.Error());
+      return kExitFileError;
+    }
+  }
+
+  Randomize(options.seed);
+  PatternEngine engine;
+  engine.SetUp(options.width);
+  ProgressLine progress(options.ticks);
+  for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
+    engine.Tick(picture);
+    progress.Update(tick);
+  }
+  progress.Finish();
+
+  const auto encoded = Encode(picture, options.outFormat);
+  if (!encoded.Succeeded()) {
+    PrintError(Quoted(options.outPath) + ": " + encoded.Error());
+    return kExitFileError;
+  }
+  const Status written = WriteFileAtomically(options.outPath, encoded.Value());
+  if (!written.Succeeded()) {
+    PrintError(written.Error());
+    return kExitFileError;
+  }
+  return 0;
+}
+
+}  // namespace
+
+}  // namespace parqueta
+
+int main(int argc, char** argv) {
+  try {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    return parqueta::Run(arguments);
+  } catch (const std::bad_alloc&) {
+    parqueta::PrintError("out of memory");
+  } catch (const std::exception& error) {
+    parqueta::PrintError(error.what());
+  }
+  return 1;
+}
