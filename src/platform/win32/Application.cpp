@@ -1,0 +1,46 @@
+#include "Application.h"
+
+#include "Text.h"
+
+namespace parqueta::win32 {
+
+Application::Application(HINSTANCE instance, std::wstring executablePath)
+    : instance_(instance), executablePath_(std::move(executablePath)) {}
+
+std::wstring Application::ExecutableFolder() const {
+  const std::size_t slash = executablePath_.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : executablePath_.substr(0, slash + 1);
+}
+
+void Application::SetPointer(PointerShape shape) {
+  pointer_ = shape;
+  SetCursor(PointerCursor());
+}
+
+HCURSOR Application::PointerCursor() const {
+  return pointer_ == PointerShape::None ? nullptr : LoadCursorW(nullptr, IDC_ARROW);
+}
+
+void Application::ShowMessageBox(const std::string& text, UINT icon) {
+  const PointerShape shape = pointer_;
+  SetPointer(PointerShape::Default);
+  // Task-modal with no owner: centred on the screen, and the saver windows take no
+  // input while it is up.
+  MessageBoxW(nullptr, Widen(text).c_str(), title_.c_str(), MB_OK | MB_TASKMODAL | MB_SETFOREGROUND | icon);
+  SetPointer(shape);
+}
+
+std::wstring RunningExecutablePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);  // the path was cut short: try a larger buffer
+  }
+}
+
+}  // namespace parqueta::win32

@@ -1,0 +1,225 @@
+// winprobe: looks at the Win32 desktop from inside Wine for the end-to-end tests.
+//
+// Build (either target; the CMakeLists.txt beside this file does the same):
+//   x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -municode
+//     -static -static-libgcc -static-libstdc++ -o winprobe.exe winprobe.cpp -luser32
+//
+// Commands (one line per item on stdout, UTF-8, key=value fields):
+//   winprobe monitors
+//       monitor <i> rect=<l>,<t>,<r>,<b> size=<w>x<h> work=<l>,<t>,<r>,<b> primary=<0|1> device=<name>
+//       in EnumDisplayMonitors order.
+//   winprobe windows <pid|image.exe|*> [--children]
+//       window hwnd=0x.. pid=<n> class="..." rect=<l>,<t>,<r>,<b> style=0x.. exstyle=0x.. visible=<0|1> text="..."
+//       for each top-level window of the process(es); with --children also
+//       child parent=0x.. hwnd=0x.. id=<n> class="..." rect=.. style=0x.. visible=<0|1> text="..."
+//   winprobe click <hwnd>
+//       sends BM_CLICK to a button (for example a message box's OK button).
+//
+// Exit status: 0 on success, 1 when nothing matched, 2 on a usage error.
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(const std::wstring& w) {
+    if (w.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+// Quoted for one-line output: backslash, quote and control characters escaped.
+std::string quoted(const std::wstring& w) {
+    std::string out = "\"";
+    for (char c : utf8(w)) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string rectText(const RECT& r) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%ld,%ld,%ld,%ld", r.left, r.top, r.right, r.bottom);
+    return buf;
+}
+
+// Window handles print as 0x-prefixed lower-case hex, the form `click` reads back.
+std::string handleText(HWND hwnd) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)));
+    return buf;
+}
+
+std::wstring className(HWND hwnd) {
+    wchar_t buf[256] = {};
+    GetClassNameW(hwnd, buf, 256);
+    return buf;
+}
+
+// WM_GETTEXT with a time limit, so a hung target cannot hang the probe.
+std::wstring windowText(HWND hwnd) {
+    DWORD_PTR len = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &len)) return {};
+    std::wstring text(len + 1, L'\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, 2000, &got))
+        return {};
+    text.resize(got);
+    return text;
+}
+
+BOOL CALLBACK onMonitor(HMONITOR mon, HDC, LPRECT, LPARAM data) {
+    auto& index = *reinterpret_cast<int*>(data);
+    MONITORINFOEXW mi{};
+    mi.cbSize = sizeof mi;
+    if (!GetMonitorInfoW(mon, &mi)) {
+        std::fprintf(stderr, "GetMonitorInfoW failed: %lu\n", GetLastError());
+        return TRUE;
+    }
+    const RECT& r = mi.rcMonitor;
+    std::printf("monitor %d rect=%s size=%ldx%ld work=%s primary=%d device=%s\n", index, rectText(r).c_str(),
+                r.right - r.left, r.bottom - r.top, rectText(mi.rcWork).c_str(),
+                (mi.dwFlags & MONITORINFOF_PRIMARY) ? 1 : 0, utf8(mi.szDevice).c_str());
+    ++index;
+    return TRUE;
+}
+
+int cmdMonitors() {
+    int count = 0;
+    if (!EnumDisplayMonitors(nullptr, nullptr, onMonitor, reinterpret_cast<LPARAM>(&count))) {
+        std::fprintf(stderr, "EnumDisplayMonitors failed: %lu\n", GetLastError());
+        return 1;
+    }
+    RECT v{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+    v.right = v.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    v.bottom = v.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    std::printf("virtual rect=%s count=%d\n", rectText(v).c_str(), GetSystemMetrics(SM_CMONITORS));
+    return count > 0 ? 0 : 1;
+}
+
+// Process ids whose image name matches (case-insensitive), or the one given.
+std::vector<DWORD> findProcesses(const std::wstring& which) {
+    std::vector<DWORD> pids;
+    if (which == L"*") return pids;
+    wchar_t* end = nullptr;
+    unsigned long n = std::wcstoul(which.c_str(), &end, 10);
+    if (end && *end == 0 && !which.empty()) {
+        pids.push_back(static_cast<DWORD>(n));
+        return pids;
+    }
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE) return pids;
+    PROCESSENTRY32W pe{};
+    pe.dwSize = sizeof pe;
+    for (BOOL ok = Process32FirstW(snap, &pe); ok; ok = Process32NextW(snap, &pe))
+        if (lstrcmpiW(pe.szExeFile, which.c_str()) == 0) pids.push_back(pe.th32ProcessID);
+    CloseHandle(snap);
+    return pids;
+}
+
+struct WindowQuery {
+    std::vector<DWORD> pids;  // empty: every process
+    bool all = false;
+    bool children = false;
+    int found = 0;
+};
+
+BOOL CALLBACK onChild(HWND hwnd, LPARAM) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    std::printf("child parent=%s hwnd=%s id=%ld class=%s rect=%s style=0x%08lx visible=%d text=%s\n",
+                handleText(GetParent(hwnd)).c_str(), handleText(hwnd).c_str(),
+                static_cast<long>(GetWindowLongPtrW(hwnd, GWLP_ID)), quoted(className(hwnd)).c_str(),
+                rectText(r).c_str(), static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
+                IsWindowVisible(hwnd) ? 1 : 0, quoted(windowText(hwnd)).c_str());
+    return TRUE;
+}
+
+BOOL CALLBACK onTopLevel(HWND hwnd, LPARAM data) {
+    auto& q = *reinterpret_cast<WindowQuery*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    bool match = q.all;
+    for (DWORD p : q.pids) match = match || p == pid;
+    if (!match) return TRUE;
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    std::printf("window hwnd=%s pid=%lu class=%s rect=%s style=0x%08lx exstyle=0x%08lx visible=%d text=%s\n",
+                handleText(hwnd).c_str(), pid, quoted(className(hwnd)).c_str(), rectText(r).c_str(),
+                static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
+                static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), IsWindowVisible(hwnd) ? 1 : 0,
+                quoted(windowText(hwnd)).c_str());
+    ++q.found;
+    if (q.children) EnumChildWindows(hwnd, onChild, 0);
+    return TRUE;
+}
+
+int cmdWindows(const std::wstring& which, bool children) {
+    WindowQuery q;
+    q.all = which == L"*";
+    q.children = children;
+    q.pids = findProcesses(which);
+    if (!q.all && q.pids.empty()) {
+        std::fprintf(stderr, "no process matches %s\n", utf8(which).c_str());
+        return 1;
+    }
+    EnumWindows(onTopLevel, reinterpret_cast<LPARAM>(&q));
+    return q.found > 0 ? 0 : 1;
+}
+
+int cmdClick(const std::wstring& handle) {
+    auto hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(handle.c_str(), nullptr, 16)));
+    if (!IsWindow(hwnd)) {
+        std::fprintf(stderr, "no window %s\n", utf8(handle).c_str());
+        return 1;
+    }
+    // Posted, not sent: the click may open a modal loop or end the target.
+    PostMessageW(hwnd, BM_CLICK, 0, 0);
+    return 0;
+}
+
+int usage() {
+    std::fputs("usage: winprobe monitors\n"
+               "       winprobe windows <pid|image.exe|*> [--children]\n"
+               "       winprobe click <hwnd>\n",
+               stderr);
+    return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    std::vector<std::wstring> args(argv + 1, argv + argc);
+    int rc = 2;
+    if (args.size() == 1 && args[0] == L"monitors")
+        rc = cmdMonitors();
+    else if ((args.size() == 2 || (args.size() == 3 && args[2] == L"--children")) && args[0] == L"windows")
+        rc = cmdWindows(args[1], args.size() == 3);
+    else if (args.size() == 2 && args[0] == L"click")
+        rc = cmdClick(args[1]);
+    else
+        rc = usage();
+    std::fflush(stdout);
+    return rc;
+}
