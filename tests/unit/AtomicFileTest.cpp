@@ -80,6 +80,9 @@ TEST(AtomicFileTest, TargetThatIsAFolderFailsAndLeavesItAlone) {
 }
 
 TEST(AtomicFileTest, ReadOnlyFolderFailsAndKeepsTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permissions: a folder's read-only attribute does not stop writes into it on Windows";
+#endif
   TempFolder folder;
   const fs::path target = folder / "picture.bmp";
   WriteWholeFile(target, kOldContents);
@@ -115,7 +118,11 @@ TEST(ReadFileTest, FailuresNameTheFileAndTheReason) {
   } cases[] = {
       {"absent", 100, "No such file or directory"},
       {"small", kNewContents.size() - 1, "larger than 6 bytes"},
+#ifdef _WIN32
+      {"folder", 100, "Permission denied"},  // what the Windows C runtime says for a folder
+#else
       {"folder", 100, "Is a directory"},
+#endif
   };
   for (const auto& c : cases) {
     const fs::path path = folder / c.name;

@@ -57,6 +57,12 @@ std::string ShellQuoted(const std::string& text) {
 
 class RenderCliTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "runs parqueta-render through a POSIX shell command line; the renderer is a Linux tool";
+#endif
+  }
+
   // "{dir}" in an argument stands for the work folder.
   Outcome Render(const std::vector<std::string>& arguments) {
     std::string command = ShellQuoted(PARQUETA_RENDER_BIN);
