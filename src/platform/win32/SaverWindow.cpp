@@ -9,6 +9,7 @@
 #include "common/AtomicFile.h"
 #include "common/BmpFile.h"
 #include "common/PictureView.h"
+#include "resources/ResourceIds.h"
 
 namespace parqueta::win32 {
 
@@ -26,7 +27,7 @@ bool RegisterSaverClass(HINSTANCE instance, WNDPROC windowProc) {
   windowClass.lpfnWndProc = windowProc;
   windowClass.hInstance = instance;
   windowClass.lpszClassName = kClassName;
-  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(PARQUETA_ICON_ID));
   return RegisterClassExW(&windowClass) != 0;
 }
 

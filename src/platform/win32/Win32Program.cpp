@@ -16,7 +16,11 @@ bool Win32Program::AcquireSingleInstance() {
   return GetLastError() != ERROR_ALREADY_EXISTS;
 }
 
-void Win32Program::ShowAboutBox() { application_.SetTitle(Widen(kAboutApplicationTitle)); }
+void Win32Program::ShowAboutBox() {
+  application_.SetTitle(Widen(kAboutApplicationTitle));
+  aboutBox_ = AboutBox::Create(application_);
+  if (aboutBox_) application_.SetMainWindow(aboutBox_->Handle());
+}
 
 void Win32Program::StartSaverWindows() {
   for (const RECT& monitor : MonitorRects()) {
@@ -32,8 +36,11 @@ void Win32Program::ShowUnrecognisedSwitch(const std::string& message) { applicat
 
 void Win32Program::RunMessageLoop() {
   if (application_.MainWindow() == nullptr) return;
+  // The About box is laid out and shown as the loop starts, as a main window is.
+  if (aboutBox_) aboutBox_->Show();
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (aboutBox_ && aboutBox_->TranslateDialogMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

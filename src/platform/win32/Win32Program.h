@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "AboutBox.h"
 #include "Application.h"
 #include "Handles.h"
 #include "SaverWindow.h"
@@ -29,6 +30,7 @@ class Win32Program final : public ProgramHost {
   Application& application_;
   UniqueHandle instanceMutex_;
   std::vector<std::unique_ptr<SaverWindow>> saverWindows_;
+  std::unique_ptr<AboutBox> aboutBox_;
 };
 
 }  // namespace parqueta::win32

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <string>
@@ -26,6 +27,9 @@ std::vector<std::string> Arguments() {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   using namespace parqueta;
+  // The version 6 controls the manifest asks for.
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   win32::Application application(instance, win32::RunningExecutablePath());
   const std::wstring& path = application.ExecutablePath();
   const std::wstring fileName = path.substr(path.find_last_of(L"\\/") + 1);

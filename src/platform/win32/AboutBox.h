@@ -1,0 +1,77 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+
+#include "Application.h"
+#include "Handles.h"
+#include "about/FormSettings.h"
+
+namespace parqueta::win32 {
+
+// The About box as real Win32 controls (statics, read-only edits, a push button)
+// on a cream panel, so screen readers and automation see ordinary controls. Its
+// content and layout come from TFormSettings.
+class AboutBox final : public AboutHost {
+ public:
+  // Creates the box hidden; null when the system refuses.
+  static std::unique_ptr<AboutBox> Create(Application& application);
+  ~AboutBox() override;
+  AboutBox(const AboutBox&) = delete;
+  AboutBox& operator=(const AboutBox&) = delete;
+
+  // Lays the box out, centres it on the screen and shows it with Close focused.
+  void Show();
+  HWND Handle() const { return window_.Get(); }
+  // Tab, Enter, Space and Escape as in a dialog; true when the message was used.
+  bool TranslateDialogMessage(MSG& message) { return IsDialogMessageW(window_.Get(), &message) != 0; }
+
+  // AboutHost
+  int TextWidth(AboutFont font, const std::string& text) override;
+  int TextHeight(AboutFont font) override;
+  int SetOuterHeight(int height) override;
+  void FocusCloseButton() override { focusClose_ = true; }
+  std::string VersionLine() override;
+  void OpenDocument(const std::string& target) override;
+  void CloseBox() override { application_.Terminate(); }
+
+ private:
+  explicit AboutBox(Application& application) : application_(application) {}
+  bool CreateFonts();
+  void CreateControls();
+  HWND AddControl(const wchar_t* className, const AboutControl& control, DWORD style, int id);
+  void ApplyLayout();
+  void Place(HWND control, const AboutControl& layout);
+  void CentreOnScreen();
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK LinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                   DWORD_PTR data);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandlePanelMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
+  void OnCommand(int id, int code);
+
+  Application& application_;
+  TFormSettings form_;
+  UniqueWindow window_;
+  HWND panel_ = nullptr;
+  HWND image_ = nullptr;
+  HWND label1_ = nullptr;
+  HWND label2_ = nullptr;
+  HWND labelCopyright_ = nullptr;
+  HWND labelVersion_ = nullptr;
+  HWND labelContact_ = nullptr;
+  HWND editEmail_ = nullptr;
+  HWND editWeb_ = nullptr;
+  HWND buttonClose_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  bool focusClose_ = false;
+  std::array<UniqueGdiObject, 5> fonts_;
+  UniqueGdiObject creamBrush_;
+  UniqueGdiObject sample_;
+};
+
+}  // namespace parqueta::win32
