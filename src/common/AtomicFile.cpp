@@ -27,13 +27,13 @@ std::string RandomSuffix() {
   return text;
 }
 
-Status Failure(const std::filesystem::path& path, const std::string& reason) {
-  return Status::Fail("cannot write " + QuotedPath(path) + ": " + reason);
+Outcome Failure(const std::filesystem::path& path, const std::string& reason) {
+  return Outcome::Fail("cannot write " + QuotedPath(path) + ": " + reason);
 }
 
 }  // namespace
 
-Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+Outcome WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   namespace fs = std::filesystem;
   if (!path.has_filename()) return Failure(path, "no file name");
 
@@ -81,7 +81,7 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
     discard();
     return Failure(path, renameError.message());
   }
-  return Status::Ok();
+  return Outcome::Ok();
 }
 
 }  // namespace parqueta

@@ -29,16 +29,16 @@ class [[nodiscard]] Result {
 };
 
 // The outcome of an operation that gives nothing back but may fail.
-class [[nodiscard]] Status {
+class [[nodiscard]] Outcome {
  public:
-  static Status Ok() { return Status({}); }
-  static Status Fail(std::string error) { return Status(std::move(error)); }
+  static Outcome Ok() { return Outcome({}); }
+  static Outcome Fail(std::string error) { return Outcome(std::move(error)); }
 
   bool Succeeded() const { return error_.empty(); }
   const std::string& Error() const { return error_; }
 
  private:
-  explicit Status(std::string error) : error_(std::move(error)) {}
+  explicit Outcome(std::string error) : error_(std::move(error)) {}
 
   std::string error_;
 };

@@ -15,7 +15,7 @@ void TFormMain::FormShow() {
   Randomize(MillisecondsOfDay(host_.Now()));
   FFirstMove = true;
   FSavedCursor = host_.ApplicationPointer();
-  host_.SetApplicationPointer(PointerShape::None);
+  host_.SetApplicationPointer(PointerShape::Hidden);
   picture_ = &host_.MakePictureFromScreen();
   engine_.SetUp(picture_->Width());
   host_.StartTimer();
@@ -63,7 +63,7 @@ void TFormMain::Snapshot() {
   host_.CreateFolder(folder);
   const std::string path = folder + host_.PathSeparator() + "Pic" + TimeStampText(host_.Now()) +
                            host_.SnapshotExtension();
-  const Status saved = host_.SavePicture(*picture_, path);
+  const Outcome saved = host_.SavePicture(*picture_, path);
   if (!saved.Succeeded()) {
     // The timer stays stopped: this window has failed at what the user asked.
     host_.ShowError(saved.Error());

@@ -9,7 +9,7 @@
 namespace parqueta {
 
 // The pointer shapes the saver sets for its own windows.
-enum class PointerShape { Default, None };
+enum class PointerShape { Default, Hidden };
 
 // What one saver window is on a platform: its timer, its pixels, its pointer, its
 // place in the program. TFormMain drives the saver's behaviour through this and
@@ -51,7 +51,7 @@ class SaverWindowHost {
   // failure shows when the file is written.
   virtual void CreateFolder(const std::string& folder) = 0;
   // Writes the picture to path, whole or not at all.
-  virtual Status SavePicture(const Picture& picture, const std::string& path) = 0;
+  virtual Outcome SavePicture(const Picture& picture, const std::string& path) = 0;
 
   // A modal box with one OK button and no icon; the pointer is visible while it is up.
   virtual void ShowMessage(const std::string& text) = 0;

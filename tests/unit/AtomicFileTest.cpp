@@ -42,7 +42,7 @@ TEST(AtomicFileTest, CreatesThenReplacesAndLeavesNothingElse) {
   ASSERT_TRUE(WriteFileAtomically(target, kOldContents).Succeeded());
   EXPECT_EQ(ReadWholeFile(target), kOldContents);
 
-  const Status status = WriteFileAtomically(target, kNewContents);
+  const Outcome status = WriteFileAtomically(target, kNewContents);
   ASSERT_TRUE(status.Succeeded()) << status.Error();
   EXPECT_EQ(ReadWholeFile(target), kNewContents);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"picture.bmp"});
@@ -57,7 +57,7 @@ TEST(AtomicFileTest, WritesAnEmptyFile) {
 TEST(AtomicFileTest, MissingFolderFailsNamingTheFile) {
   TempFolder folder;
   const fs::path target = folder / "missing" / "picture.bmp";
-  const Status status = WriteFileAtomically(target, kNewContents);
+  const Outcome status = WriteFileAtomically(target, kNewContents);
   ASSERT_FALSE(status.Succeeded());
   ExpectMentions(status.Error(), target.string());
   ExpectMentions(status.Error(), "No such file or directory");
@@ -72,7 +72,7 @@ TEST(AtomicFileTest, TargetThatIsAFolderFailsAndLeavesItAlone) {
   fs::create_directory(target);
   WriteWholeFile(target / "inside", kOldContents);
 
-  const Status status = WriteFileAtomically(target, kNewContents);
+  const Outcome status = WriteFileAtomically(target, kNewContents);
   ASSERT_FALSE(status.Succeeded());
   ExpectMentions(status.Error(), target.string());
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"picture.bmp"});
@@ -90,7 +90,7 @@ TEST(AtomicFileTest, ReadOnlyFolderFailsAndKeepsTheOldFile) {
   // A privileged user writes anyway, and then there is nothing to test.
   if (std::ofstream(folder / "probe")) GTEST_SKIP() << "permissions are not enforced for this user";
 
-  const Status status = WriteFileAtomically(target, kNewContents);
+  const Outcome status = WriteFileAtomically(target, kNewContents);
   ASSERT_FALSE(status.Succeeded());
   ExpectMentions(status.Error(), target.string());
   EXPECT_EQ(ReadWholeFile(target), kOldContents);

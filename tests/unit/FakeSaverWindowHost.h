@@ -15,9 +15,9 @@ class FakeSaverWindowHost : public SaverWindowHost {
   std::vector<std::string> calls;
   bool timerRunning = false;
   PointerShape pointer = PointerShape::Default;
-  PointerShape pointerDuringMessage = PointerShape::None;
+  PointerShape pointerDuringMessage = PointerShape::Hidden;
   LocalTime now{2026, 3, 4, 5, 6, 7, 8};
-  Status saveOutcome = Status::Ok();
+  Outcome saveOutcome = Outcome::Ok();
   std::string savedPath;
   std::unique_ptr<Picture> picture;
   int width = 64, height = 48;
@@ -35,7 +35,7 @@ class FakeSaverWindowHost : public SaverWindowHost {
   void Terminate() override { Log("Terminate"); }
   PointerShape ApplicationPointer() const override { return pointer; }
   void SetApplicationPointer(PointerShape shape) override {
-    Log(shape == PointerShape::None ? "HidePointer" : "ShowPointer");
+    Log(shape == PointerShape::Hidden ? "HidePointer" : "ShowPointer");
     pointer = shape;
   }
   Picture& MakePictureFromScreen() override {
@@ -52,7 +52,7 @@ class FakeSaverWindowHost : public SaverWindowHost {
   char PathSeparator() const override { return '\\'; }
   std::string SnapshotExtension() const override { return ".bmp"; }
   void CreateFolder(const std::string& folder) override { Log("CreateFolder " + folder); }
-  Status SavePicture(const Picture&, const std::string& path) override {
+  Outcome SavePicture(const Picture&, const std::string& path) override {
     Log("SavePicture " + path);
     savedPath = path;
     return saveOutcome;

@@ -53,9 +53,9 @@ TEST(FormMain, PointerComesBackWhenTheWindowGoes) {
       // A later window finds the pointer already hidden and leaves it so.
       TFormMain second(host);
       second.FormShow();
-      EXPECT_EQ(second.FSavedCursor, PointerShape::None);
+      EXPECT_EQ(second.FSavedCursor, PointerShape::Hidden);
     }
-    EXPECT_EQ(host.pointer, PointerShape::None);
+    EXPECT_EQ(host.pointer, PointerShape::Hidden);
   }
   EXPECT_EQ(host.pointer, PointerShape::Default);
 }
@@ -126,7 +126,7 @@ TEST(FormMain, SnapshotLeavesAStoppedTimerStopped) {
 
 TEST(FormMain, FailedSnapshotReportsAndDoesNotRestartTheTimer) {
   ShownWindow window;
-  window.host.saveOutcome = Status::Fail("Cannot write C:\\Savers\\data\\Pic1.bmp: Access is denied.");
+  window.host.saveOutcome = Outcome::Fail("Cannot write C:\\Savers\\data\\Pic1.bmp: Access is denied.");
   window.form->FormKeyPress(U' ');
   ASSERT_GE(window.host.calls.size(), 2u);
   EXPECT_EQ(window.host.calls.back(), "ShowError Cannot write C:\\Savers\\data\\Pic1.bmp: Access is denied.");

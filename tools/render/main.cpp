@@ -44,18 +44,18 @@ void PrintError(const std::string& message) {
 }
 
 // Places the BMP at the top left, as the saver places its copy of the screen.
-Status LoadStart(const std::string& path, Picture& picture) {
+Outcome LoadStart(const std::string& path, Picture& picture) {
   const auto bytes = ReadFileBytes(path, kMaxStartFileBytes);
-  if (!bytes.Succeeded()) return Status::Fail("--start: " + bytes.Error());
+  if (!bytes.Succeeded()) return Outcome::Fail("--start: " + bytes.Error());
   const auto image = DecodeBmp(bytes.Value());
-  if (!image.Succeeded()) return Status::Fail("--start " + Quoted(path) + ": " + image.Error());
+  if (!image.Succeeded()) return Outcome::Fail("--start " + Quoted(path) + ": " + image.Error());
 
   const Image& start = image.Value();
   const int width = std::min(start.width, picture.Width());
   const int height = std::min(start.height, picture.Height());
   for (int y = 0; y < height; ++y) std::copy_n(start.Row(y), width, picture.Row(y));
   picture.MarkChanged({0, 0, width, height});
-  return Status::Ok();
+  return Outcome::Ok();
 }
 
 Result<std::vector<std::uint8_t>> Encode(const Picture& picture, ImageFormat format) {
@@ -90,7 +90,7 @@ int Run(std::span<const std::string_view> arguments) {
 
   Picture picture(options.width, options.height);
   if (options.startPath) {
-    const Status loaded = LoadStart(*options.startPath, picture);
+    const Outcome loaded = LoadStart(*options.startPath, picture);
     if (!loaded.Succeeded()) {
       PrintError(loaded.Error());
       return kExitFileError;
@@ -112,7 +112,7 @@ int Run(std::span<const std::string_view> arguments) {
     PrintError(Quoted(options.outPath) + ": " + encoded.Error());
     return kExitFileError;
   }
-  const Status written = WriteFileAtomically(options.outPath, encoded.Value());
+  const Outcome written = WriteFileAtomically(options.outPath, encoded.Value());
   if (!written.Succeeded()) {
     PrintError(written.Error());
     return kExitFileError;

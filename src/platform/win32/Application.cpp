@@ -18,7 +18,7 @@ void Application::SetPointer(PointerShape shape) {
 }
 
 HCURSOR Application::PointerCursor() const {
-  return pointer_ == PointerShape::None ? nullptr : LoadCursorW(nullptr, IDC_ARROW);
+  return pointer_ == PointerShape::Hidden ? nullptr : LoadCursorW(nullptr, IDC_ARROW);
 }
 
 void Application::ShowMessageBox(const std::string& text, UINT icon) {

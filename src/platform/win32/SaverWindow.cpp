@@ -156,9 +156,9 @@ void SaverWindow::CreateFolder(const std::string& folder) {
   std::filesystem::create_directories(std::filesystem::path(Widen(folder)), ignored);
 }
 
-Status SaverWindow::SavePicture(const Picture& picture, const std::string& path) {
+Outcome SaverWindow::SavePicture(const Picture& picture, const std::string& path) {
   const auto bytes = EncodeBmp(ViewOf(picture));
-  if (!bytes.Succeeded()) return Status::Fail(bytes.Error());
+  if (!bytes.Succeeded()) return Outcome::Fail(bytes.Error());
   return WriteFileAtomically(std::filesystem::path(Widen(path)), bytes.Value());
 }
 

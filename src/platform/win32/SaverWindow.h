@@ -43,7 +43,7 @@ class SaverWindow final : public SaverWindowHost {
   char PathSeparator() const override { return '\\'; }
   std::string SnapshotExtension() const override { return ".bmp"; }
   void CreateFolder(const std::string& folder) override;
-  Status SavePicture(const Picture& picture, const std::string& path) override;
+  Outcome SavePicture(const Picture& picture, const std::string& path) override;
   void ShowMessage(const std::string& text) override { application_.ShowMessageBox(text); }
   void ShowError(const std::string& text) override { application_.ShowMessageBox(text, MB_ICONERROR); }
 

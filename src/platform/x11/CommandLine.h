@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/StartUp.h"
+
+namespace parqueta::x11 {
+
+// How the Linux saver was asked to run.
+enum class RunKind {
+  StartUp,     // the saver's own switches: "/s", "/c", "/p", none, or an unknown one
+  Root,        // -root: draw on the root window (or the daemon's window)
+  WindowId,    // -window-id ID: draw into that existing window
+  Window,      // -window: an ordinary resizable window of our own
+  Help,        // --help
+};
+
+struct CommandLine {
+  RunKind kind = RunKind::StartUp;
+  std::vector<std::string> startUpArguments;  // for RunKind::StartUp
+  std::uint64_t windowId = 0;                 // for RunKind::WindowId
+};
+
+// One row of the option table: it feeds the parser, --help, and the man page's
+// test, so they cannot drift apart.
+struct OptionRow {
+  const char* name;
+  const char* valueName;  // empty when the option takes no value
+  const char* help;
+};
+const std::vector<OptionRow>& OptionTable();
+
+// Parses the arguments after the program's name. xscreensaverWindow is the value
+// of XSCREENSAVER_WINDOW, if set: the daemon's window that -root draws into.
+// An error names the argument that is wrong.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
+                                            const char* xscreensaverWindow, std::string& error);
+
+// Reads a window id in decimal or 0x-hexadecimal; nothing else.
+std::optional<std::uint64_t> ParseWindowId(const std::string& text);
+
+// The usage text --help prints.
+std::string UsageText();
+
+}  // namespace parqueta::x11
