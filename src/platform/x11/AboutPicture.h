@@ -1,0 +1,14 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "AboutHandles.h"
+
+namespace parqueta::x11 {
+
+// Makes a pixmap of the About box's built-in sample picture for the screen's
+// default visual; an empty one (the picture stays blank) when the picture
+// cannot be read or the visual has no direct RGB pixels.
+UniquePixmap MakeAboutSamplePixmap(Display* display, int screen);
+
+}  // namespace parqueta::x11
