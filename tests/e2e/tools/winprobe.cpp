@@ -2,18 +2,31 @@
 //
 // Build (either target; the CMakeLists.txt beside this file does the same):
 //   x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -municode
-//     -static -static-libgcc -static-libstdc++ -o winprobe.exe winprobe.cpp -luser32
+//     -static -static-libgcc -static-libstdc++ -o winprobe.exe winprobe.cpp -luser32 -lversion
 //
 // Commands (one line per item on stdout, UTF-8, key=value fields):
 //   winprobe monitors
 //       monitor <i> rect=<l>,<t>,<r>,<b> size=<w>x<h> work=<l>,<t>,<r>,<b> primary=<0|1> device=<name>
 //       in EnumDisplayMonitors order.
 //   winprobe windows <pid|image.exe|*> [--children]
-//       window hwnd=0x.. pid=<n> class="..." rect=<l>,<t>,<r>,<b> style=0x.. exstyle=0x.. visible=<0|1> text="..."
-//       for each top-level window of the process(es); with --children also
-//       child parent=0x.. hwnd=0x.. id=<n> class="..." rect=.. style=0x.. visible=<0|1> text="..."
+//       window hwnd=0x.. pid=<n> class="..." rect=<l>,<t>,<r>,<b> client=<l>,<t>,<r>,<b> style=0x.. exstyle=0x.. visible=<0|1> text="..."
+//       for each top-level window of the process(es), topmost first (z-order);
+//       client is the client area in screen coordinates (equal to rect for a
+//       borderless window). With --children also
+//       child parent=0x.. hwnd=0x.. id=<n> class="..." rect=.. style=0x.. visible=<0|1> icon=<0|1> text="..."
+//       where icon=1 marks a Static control that holds an icon (STM_GETICON).
 //   winprobe click <hwnd>
 //       sends BM_CLICK to a button (for example a message box's OK button).
+//   winprobe version <file>
+//       version file=<a.b.c.d> product=<a.b.c.d> description="..."
+//       from the file's version resource (GetFileVersionInfoW/VerQueryValueW);
+//       the description is the first translation's FileDescription string.
+//       Exit status 1 when the file has no version resource.
+//   winprobe cursor
+//       cursor pos=<x>,<y>      where the system puts the pointer.
+//   winprobe focus
+//       focus foreground=0x.. active=0x.. focus=0x..
+//       the foreground window, and the active and focus windows of its thread.
 //
 // Exit status: 0 on success, 1 when nothing matched, 2 on a usage error.
 
@@ -147,11 +160,16 @@ struct WindowQuery {
 BOOL CALLBACK onChild(HWND hwnd, LPARAM) {
     RECT r{};
     GetWindowRect(hwnd, &r);
-    std::printf("child parent=%s hwnd=%s id=%ld class=%s rect=%s style=0x%08lx visible=%d text=%s\n",
+    const std::wstring cls = className(hwnd);
+    DWORD_PTR icon = 0;
+    if (lstrcmpiW(cls.c_str(), L"Static") == 0 &&
+        !SendMessageTimeoutW(hwnd, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 2000, &icon))
+        icon = 0;
+    std::printf("child parent=%s hwnd=%s id=%ld class=%s rect=%s style=0x%08lx visible=%d icon=%d text=%s\n",
                 handleText(GetParent(hwnd)).c_str(), handleText(hwnd).c_str(),
-                static_cast<long>(GetWindowLongPtrW(hwnd, GWLP_ID)), quoted(className(hwnd)).c_str(),
-                rectText(r).c_str(), static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
-                IsWindowVisible(hwnd) ? 1 : 0, quoted(windowText(hwnd)).c_str());
+                static_cast<long>(GetWindowLongPtrW(hwnd, GWLP_ID)), quoted(cls).c_str(), rectText(r).c_str(),
+                static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_STYLE)), IsWindowVisible(hwnd) ? 1 : 0,
+                icon != 0 ? 1 : 0, quoted(windowText(hwnd)).c_str());
     return TRUE;
 }
 
@@ -164,8 +182,12 @@ BOOL CALLBACK onTopLevel(HWND hwnd, LPARAM data) {
     if (!match) return TRUE;
     RECT r{};
     GetWindowRect(hwnd, &r);
-    std::printf("window hwnd=%s pid=%lu class=%s rect=%s style=0x%08lx exstyle=0x%08lx visible=%d text=%s\n",
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    std::printf("window hwnd=%s pid=%lu class=%s rect=%s client=%s style=0x%08lx exstyle=0x%08lx visible=%d text=%s\n",
                 handleText(hwnd).c_str(), pid, quoted(className(hwnd)).c_str(), rectText(r).c_str(),
+                rectText(client).c_str(),
                 static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
                 static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), IsWindowVisible(hwnd) ? 1 : 0,
                 quoted(windowText(hwnd)).c_str());
@@ -198,10 +220,79 @@ int cmdClick(const std::wstring& handle) {
     return 0;
 }
 
+int cmdVersion(const std::wstring& file) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    if (size == 0) {
+        std::fprintf(stderr, "no version resource in %s (error %lu)\n", utf8(file).c_str(), GetLastError());
+        return 1;
+    }
+    std::vector<unsigned char> data(size);
+    if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data())) {
+        std::fprintf(stderr, "GetFileVersionInfoW failed: %lu\n", GetLastError());
+        return 1;
+    }
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || fixed == nullptr ||
+        length < sizeof *fixed) {
+        std::fputs("the version resource has no fixed file information\n", stderr);
+        return 1;
+    }
+    std::wstring description;
+    struct Translation {
+        WORD language;
+        WORD codePage;
+    }* translations = nullptr;
+    if (VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
+                       &length) &&
+        translations != nullptr && length >= sizeof *translations) {
+        wchar_t key[64];
+        std::swprintf(key, 64, L"\\StringFileInfo\\%04x%04x\\FileDescription", translations->language,
+                      translations->codePage);
+        wchar_t* text = nullptr;
+        if (VerQueryValueW(data.data(), key, reinterpret_cast<void**>(&text), &length) && text != nullptr)
+            description.assign(text, wcsnlen(text, length));
+    }
+    std::printf("version file=%lu.%lu.%lu.%lu product=%lu.%lu.%lu.%lu description=%s\n",
+                static_cast<unsigned long>(HIWORD(fixed->dwFileVersionMS)),
+                static_cast<unsigned long>(LOWORD(fixed->dwFileVersionMS)),
+                static_cast<unsigned long>(HIWORD(fixed->dwFileVersionLS)),
+                static_cast<unsigned long>(LOWORD(fixed->dwFileVersionLS)),
+                static_cast<unsigned long>(HIWORD(fixed->dwProductVersionMS)),
+                static_cast<unsigned long>(LOWORD(fixed->dwProductVersionMS)),
+                static_cast<unsigned long>(HIWORD(fixed->dwProductVersionLS)),
+                static_cast<unsigned long>(LOWORD(fixed->dwProductVersionLS)), quoted(description).c_str());
+    return 0;
+}
+
+int cmdCursor() {
+    POINT p{};
+    if (!GetCursorPos(&p)) {
+        std::fprintf(stderr, "GetCursorPos failed: %lu\n", GetLastError());
+        return 1;
+    }
+    std::printf("cursor pos=%ld,%ld\n", p.x, p.y);
+    return 0;
+}
+
+int cmdFocus() {
+    const HWND foreground = GetForegroundWindow();
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (foreground != nullptr) GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info);
+    std::printf("focus foreground=%s active=%s focus=%s\n", handleText(foreground).c_str(),
+                handleText(info.hwndActive).c_str(), handleText(info.hwndFocus).c_str());
+    return 0;
+}
+
 int usage() {
     std::fputs("usage: winprobe monitors\n"
                "       winprobe windows <pid|image.exe|*> [--children]\n"
-               "       winprobe click <hwnd>\n",
+               "       winprobe click <hwnd>\n"
+               "       winprobe version <file>\n"
+               "       winprobe cursor\n"
+               "       winprobe focus\n",
                stderr);
     return 2;
 }
@@ -218,6 +309,12 @@ int wmain(int argc, wchar_t** argv) {
         rc = cmdWindows(args[1], args.size() == 3);
     else if (args.size() == 2 && args[0] == L"click")
         rc = cmdClick(args[1]);
+    else if (args.size() == 2 && args[0] == L"version")
+        rc = cmdVersion(args[1]);
+    else if (args.size() == 1 && args[0] == L"cursor")
+        rc = cmdCursor();
+    else if (args.size() == 1 && args[0] == L"focus")
+        rc = cmdFocus();
     else
         rc = usage();
     std::fflush(stdout);
