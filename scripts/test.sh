@@ -20,3 +20,35 @@ echo "== Fuzzing the BMP reader"
 build_tree fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DPARQUETA_FUZZ=ON -DPARQUETA_TESTS=OFF -DPARQUETA_BENCH=OFF
 ctest --test-dir "$REPO/build/fuzz" --output-on-failure
+
+# ---- Windows: Parqueta.scr cross-built with mingw-w64, tested under Wine ----
+source "$REPO/scripts/lib/windows-deps.sh"
+windows_started=$SECONDS
+echo "== Windows: packages"
+windows_deps_install
+
+# windows_build FOLDER ARCH [cmake options...]: configures build/FOLDER with
+# the mingw-w64 toolchain of ARCH (x86_64 or i686).
+windows_build() {
+  local folder=$1 arch=$2
+  shift 2
+  cmake -S "$REPO" -B "$REPO/build/$folder" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$REPO/cmake/mingw-w64-$arch.cmake" "$@" > /dev/null
+}
+
+echo "== Windows: cross-builds (x86_64 with unit tests, i686, x86_64 without version resource)"
+windows_build win64 x86_64 -DPARQUETA_TESTS=ON
+cmake --build "$REPO/build/win64" -j "$(nproc)"
+windows_build win32 i686
+cmake --build "$REPO/build/win32" -j "$(nproc)" --target parqueta-scr
+windows_build win64-noversion x86_64 -DPARQUETA_VERSION_RESOURCE=OFF
+cmake --build "$REPO/build/win64-noversion" -j "$(nproc)" --target parqueta-scr
+
+echo "== Windows: unit tests under Wine"
+"$REPO/tests/e2e/run-windows-unit-tests.sh" "$REPO/build/win64"
+
+echo "== Windows: packages, builds and unit tests took $((SECONDS - windows_started)) s"
+
+echo "== Windows: static checks and end-to-end tests of Parqueta.scr under Wine"
+# Its last line is "N passed, M failed".
+timeout -k 30 1800 "$REPO/tests/e2e/run-windows-saver.sh" "$REPO/build"

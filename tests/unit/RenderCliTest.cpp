@@ -59,7 +59,7 @@ class RenderCliTest : public ::testing::Test {
  protected:
   void SetUp() override {
 #ifdef _WIN32
-    GTEST_SKIP() << "runs parqueta-render through a POSIX shell command line; the renderer is a Linux tool";
+    GTEST_SKIP() << "drives parqueta-render through a POSIX shell: sh quoting and wait statuses";
 #endif
   }
 
