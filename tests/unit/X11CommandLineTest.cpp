@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/x11/CommandLine.h"
+#include "platform/x11/PicturesFolder.h"
+
+namespace parqueta::x11 {
+namespace {
+
+TEST(X11CommandLine, SaverSwitchesGoToStartUpAndOptionsPickATarget) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* environment;
+    RunKind kind;
+    std::uint64_t windowId;
+  };
+  const Case cases[] = {
+      {{}, nullptr, RunKind::StartUp, 0},
+      {{"/s"}, "0x400001", RunKind::StartUp, 0},
+      {{"/x", "-root"}, nullptr, RunKind::StartUp, 0},
+      {{"-root"}, nullptr, RunKind::Root, 0},
+      {{"-root"}, "", RunKind::Root, 0},
+      {{"-root"}, "0x400001", RunKind::WindowId, 0x400001},
+      {{"-root"}, "4194305", RunKind::WindowId, 4194305},
+      {{"-window-id", "0x2A"}, "0x400001", RunKind::WindowId, 42},
+      {{"-window-id", "42"}, nullptr, RunKind::WindowId, 42},
+      {{"-window"}, nullptr, RunKind::Window, 0},
+      {{"--help"}, nullptr, RunKind::Help, 0},
+      {{"-help"}, nullptr, RunKind::Help, 0},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto line = ParseCommandLine(c.arguments, c.environment, error);
+    ASSERT_TRUE(line.has_value()) << error;
+    EXPECT_EQ(line->kind, c.kind) << (c.arguments.empty() ? "(none)" : c.arguments[0]);
+    EXPECT_EQ(line->windowId, c.windowId);
+    if (c.kind == RunKind::StartUp) {
+      EXPECT_EQ(line->startUpArguments, c.arguments);
+    }
+  }
+}
+
+TEST(X11CommandLine, BadArgumentsAreNamed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* environment;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{"-bogus"}, nullptr, "-bogus"},
+      {{"-s"}, nullptr, "-s"},
+      {{"-window-id"}, nullptr, "-window-id"},
+      {{"-window-id", "0x"}, nullptr, "0x"},
+      {{"-window-id", "12abc"}, nullptr, "12abc"},
+      {{"-window-id", "0"}, nullptr, "'0'"},
+      {{"-window-id", "-5"}, nullptr, "-5"},
+      {{"-window-id", "0x1ffffffff"}, nullptr, "0x1ffffffff"},
+      {{"-window-id", "99999999999999999999999"}, nullptr, "99999999999999999999999"},
+      {{"-root", "extra"}, nullptr, "extra"},
+      {{"-root"}, "window", "XSCREENSAVER_WINDOW"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine(c.arguments, c.environment, error).has_value()) << c.named;
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+  }
+}
+
+TEST(X11CommandLine, HelpAndManPageListEveryOption) {
+  std::ifstream file(std::string(PARQUETA_SOURCE_DIR) + "/resources/linux/parqueta.6");
+  ASSERT_TRUE(file) << "the man page is missing";
+  std::ostringstream manPage;
+  manPage << file.rdbuf();
+  // troff writes a hyphen as \-.
+  std::string plain = manPage.str();
+  for (std::size_t at; (at = plain.find("\\-")) != std::string::npos;) plain.erase(at, 1);
+  const std::string usage = UsageText();
+  for (const OptionRow& row : OptionTable()) {
+    EXPECT_NE(usage.find(row.name), std::string::npos) << row.name;
+    EXPECT_NE(plain.find(row.name), std::string::npos) << row.name << " is not in the man page";
+  }
+}
+
+TEST(X11PicturesFolder, ReadsTheUserDirsFile) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/ada/Bilder"},
+      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"/srv/pics\"\n", "/srv/pics"},
+      {"XDG_PICTURES_DIR=\"$HOME\"\n", "/home/ada"},
+      {"XDG_PICTURES_DIR=relative\n", ""},
+      {"XDG_PICTURES_DIR=\"relative/path\"\n", ""},
+      {"XDG_PICTURES_DIR=\"$HOME/unterminated\n", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PicturesFolderFromUserDirs(c.text, "/home/ada"), c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace parqueta::x11
