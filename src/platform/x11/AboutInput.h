@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <optional>
+#include <cstddef>
 
 namespace parqueta::x11 {
 
@@ -49,7 +49,7 @@ class AboutInput {
   // Close is drawn pushed in.
   bool ClosePushed() const {
     return focus_ == AboutFocusable::ButtonClose &&
-           (spacePushed_ || (pressed_ == AboutFocusable::ButtonClose && pointerOnPressed_));
+           (spacePushed_ || (buttonHeld_ && pressed_ == AboutFocusable::ButtonClose && pointerOnPressed_));
   }
 
   AboutCommand PressKey(AboutKey key) {
@@ -84,16 +84,16 @@ class AboutInput {
 
   void PressButton(AboutFocusable control) {
     SetFocus(control);
+    buttonHeld_ = true;
     pressed_ = control;
     pointerOnPressed_ = true;
   }
   // While the button is held, whether the pointer is over the pressed control.
   void PointerOnPressed(bool on) { pointerOnPressed_ = on; }
   AboutCommand ReleaseButton() {
-    const std::optional<AboutFocusable> pressed = pressed_;
-    pressed_.reset();
-    if (!pressed) return AboutCommand::Nothing;
-    switch (*pressed) {
+    if (!buttonHeld_) return AboutCommand::Nothing;
+    buttonHeld_ = false;
+    switch (pressed_) {
       case AboutFocusable::EditEmail: return AboutCommand::OpenEmail;
       case AboutFocusable::EditWeb: return AboutCommand::OpenWeb;
       case AboutFocusable::ButtonClose: break;
@@ -116,7 +116,8 @@ class AboutInput {
 
   AboutFocusable focus_ = AboutFocusable::ButtonClose;
   bool spacePushed_ = false;
-  std::optional<AboutFocusable> pressed_;
+  bool buttonHeld_ = false;  // the left button went down on pressed_
+  AboutFocusable pressed_ = AboutFocusable::ButtonClose;
   bool pointerOnPressed_ = false;
 };
 
