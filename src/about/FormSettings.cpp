@@ -57,6 +57,15 @@ void TFormSettings::SizeToText(AboutHost& host, AboutControl& label) {
   label.height = host.TextHeight(label.font);
 }
 
+void TFormSettings::FormResize(int clientWidth, int clientHeight) {
+  // Close is anchored to the bottom edge: it keeps its distance from it.
+  const int closeGap = ClientHeight - (ButtonClose.top + ButtonClose.height);
+  ClientHeight = clientHeight;
+  PanelBase.width = clientWidth;
+  PanelBase.height = clientHeight;
+  ButtonClose.top = clientHeight - closeGap - ButtonClose.height;
+}
+
 void TFormSettings::FormShow(AboutHost& host) {
   // Labels size themselves to their text, so every one is measured first.
   for (AboutControl* label : {&Label1, &Label2, &LabelCopyright, &LabelContact}) SizeToText(host, *label);
@@ -64,11 +73,7 @@ void TFormSettings::FormShow(AboutHost& host) {
   LabelVersionMessage.text = host.VersionLine();
   SizeToText(host, LabelVersionMessage);
 
-  // Close is anchored to the bottom edge: it keeps its distance from it.
-  const int closeGap = ClientHeight - (ButtonClose.top + ButtonClose.height);
-  ClientHeight = host.SetOuterHeight(kOuterHeight);
-  PanelBase.height = ClientHeight;
-  ButtonClose.top = ClientHeight - closeGap - ButtonClose.height;
+  FormResize(PanelBase.width, host.SetOuterHeight(kOuterHeight));
 
   host.FocusCloseButton();
 

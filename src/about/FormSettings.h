@@ -69,6 +69,8 @@ class TFormSettings {
     if (key == kEnterKey) EditWebClick(host);
   }
   void ButtonCloseClick(AboutHost& host) { host.CloseBox(); }
+  // The panel fills the client area; Close keeps its distance from the bottom.
+  void FormResize(int clientWidth, int clientHeight);
 
   static std::string MailLink();
   static std::string WebLink();

@@ -84,6 +84,20 @@ TEST(FormSettings, CloseKeepsItsDistanceFromTheBottom) {
   }
 }
 
+TEST(FormSettings, ResizingGrowsThePanelAndMovesCloseWithTheBottom) {
+  FakeAboutHost host;
+  TFormSettings form;
+  form.FormShow(host);
+  const int closeLeft = form.ButtonClose.left;
+  form.FormResize(1024, 740);
+  EXPECT_EQ(form.PanelBase.width, 1024);
+  EXPECT_EQ(form.PanelBase.height, 740);
+  EXPECT_EQ(form.ButtonClose.top, 740 - 16 - 25);
+  EXPECT_EQ(form.ButtonClose.left, closeLeft) << "anchored left, not re-centred";
+  form.FormResize(437, 582);
+  EXPECT_EQ(form.ButtonClose.top, 541);
+}
+
 TEST(FormSettings, LinksOpenOnClickAndOnEnterOnly) {
   const std::string mail = "Open mailto:Parqueta Studio <hello@parqueta.example> ?subject=Parqueta";
   const std::string web = "Open http://parqueta.example/";

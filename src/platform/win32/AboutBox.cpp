@@ -1,6 +1,9 @@
 #include "AboutBox.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
+
+#include <utility>
 
 #include "Text.h"
 #include "about/AboutContent.h"
@@ -221,6 +224,14 @@ LRESULT AboutBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       form_.ButtonCloseClick(*this);
       return 0;
+    case WM_SIZE:
+      if (panel_ != nullptr && wParam != SIZE_MINIMIZED) {
+        form_.FormResize(LOWORD(lParam), HIWORD(lParam));
+        MoveWindow(panel_, 0, 0, form_.PanelBase.width, form_.PanelBase.height, TRUE);
+        MoveWindow(buttonClose_, form_.ButtonClose.left, form_.ButtonClose.top, form_.ButtonClose.width,
+                   form_.ButtonClose.height, TRUE);
+      }
+      break;
     case WM_ACTIVATE:
       // Give the focus back to where it was when the box was last left.
       if (LOWORD(wParam) == WA_INACTIVE) {
@@ -284,13 +295,27 @@ LRESULT CALLBACK AboutBox::LinkProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_SETCURSOR:
       SetCursor(LoadCursorW(nullptr, IDC_HAND));
       return TRUE;
-    case WM_LBUTTONUP:
-      if (id == kEmailId) {
-        box->form_.EditEmailClick(*box);
-      } else {
-        box->form_.EditWebClick(*box);
+    case WM_LBUTTONDOWN:
+      box->clickArmed_ = true;
+      break;
+    case WM_LBUTTONDBLCLK:
+      // The second press of a double click is not a new click: the link opens once.
+      box->clickArmed_ = false;
+      break;
+    case WM_LBUTTONUP: {
+      RECT client;
+      GetClientRect(window, &client);
+      const POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      // A click is a press and a release inside the link.
+      if (std::exchange(box->clickArmed_, false) && PtInRect(&client, at)) {
+        if (id == kEmailId) {
+          box->form_.EditEmailClick(*box);
+        } else {
+          box->form_.EditWebClick(*box);
+        }
       }
       break;
+    }
     case WM_KEYUP:
       if (id == kEmailId) {
         box->form_.EditEmailKeyUp(*box, static_cast<int>(wParam));

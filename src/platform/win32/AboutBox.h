@@ -69,6 +69,7 @@ class AboutBox final : public AboutHost {
   HWND buttonClose_ = nullptr;
   HWND lastFocus_ = nullptr;
   bool focusClose_ = false;
+  bool clickArmed_ = false;  // a link was pressed and not yet released
   std::array<UniqueGdiObject, 5> fonts_;
   UniqueGdiObject creamBrush_;
   UniqueGdiObject sample_;

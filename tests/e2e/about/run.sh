@@ -497,6 +497,20 @@ main_start() {
   expect_eq "About boxes" "count=1" "$(probe count)"
   end_test
 
+  begin "a double click in a link opens it once"
+  read -r x y <<< "$(centre_of "$web")"
+  before=$(link_count)
+  xdotool mousemove --sync "$x" "$y" click --repeat 2 --delay 80 1
+  opened=$((opened + 1))
+  if wait_link $((before + 1)) > /dev/null; then
+    # A second start, if there were one, would follow the first at once.
+    sleep 1
+    expect_eq "handler starts for one double click" $((before + 1)) "$(link_count)"
+  else
+    TEST_PROBLEMS+=("a double click in $ID_WEB opened nothing within 10 s")
+  fi
+  end_test
+
   begin "the close command (WM_CLOSE) ends the program with exit status 0"
   probe close > /dev/null
   expect_ok "the program ends within 10 s" saver_wait_exit 10
