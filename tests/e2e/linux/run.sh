@@ -204,6 +204,7 @@ has_mapped_savers() { [[ $(mapped_savers) == "$1" ]]; }
 is_mapped() { savers | grep -q "^$1 .* mapped "; }
 is_unmapped() { savers | grep -q "^$1 .* unmapped "; }
 focus_is() { [[ $(xprobe focus) == "$1" ]]; }
+is_sized() { savers | grep -q "^$1 $2+"; }
 
 # ---- the program under test -----------------------------------------------
 
@@ -839,18 +840,27 @@ test_root() {
 
 # -window: its own managed, resizable window, painted; it ends on SIGTERM, on
 # WM_DELETE_WINDOW, or (END = destroy) when another client destroys it.
+# Its picture starts black, and some random set-ups (pens that AND or do
+# nothing) leave black as it is for a long time; every size gets a new set-up,
+# so the window is resized until one of them shows.
 test_own_window() {
   local end=$1
   start -window
   wait_until "$WAIT" has_mapped_savers 1 || fail "no window: $(savers)"
-  local id
+  local id size painted=0
   id=$(saver_id 1)
   [[ $(savers) == "$id 960x600+0+0 mapped managed parqueta/Parqueta" ]] || fail "the window: $(savers)"
-  xprobe changes "$id" 3 "$WAIT" > /dev/null || fail "the window does not change"
-  xdo windowsize "$id" 500 400
-  wait_until "$WAIT" bash -c '"$0" savers | grep -q " 500x400+0+0 "' "$WORK/xprobe" || fail "not resized"
-  xprobe changes "$id" 3 "$WAIT" > /dev/null || fail "the window does not change after a resize"
-  running || fail "a resize ended it"
+  for size in 960x600 500x400 720x480 640x360 800x500; do
+    if [[ $size != 960x600 ]]; then
+      xdo windowsize "$id" "${size%x*}" "${size#*x}"
+      wait_until "$WAIT" is_sized "$id" "$size" || fail "not resized to $size: $(savers)"
+    fi
+    xprobe changes "$id" 3 3 > /dev/null && painted=1
+    running || fail "a resize to $size ended it"
+    ((painted)) && [[ $size != 960x600 ]] && break
+  done
+  ((painted)) || fail "the window never changed, whatever its size"
+  note "ok: painted, resized to $size"
   case $end in
     TERM)
       kill -TERM "$PQ_PID"
