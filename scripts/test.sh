@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Parqueta and runs every test: the unit tests (plain and under ASan/UBSan)
-# and a bounded fuzzing run of the BMP reader.
+# Builds Parqueta and runs every test: the unit tests (plain, under ASan/UBSan and
+# under Wine), a bounded fuzzing run of the BMP reader, and the end-to-end suites of
+# the Linux saver on a real X server and of the Windows .scr under Wine.
 set -euo pipefail
 REPO=$(cd "$(dirname "$0")/.." && pwd)
 source "$REPO/scripts/lib/deps.sh"
@@ -11,6 +12,10 @@ ensure_packages "${CORE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 echo "== Release build and unit tests"
 build_tree release -DCMAKE_BUILD_TYPE=Release
 ctest --test-dir "$REPO/build/release" --output-on-failure -j "$(nproc)"
+
+echo "== Linux end-to-end tests of parqueta on a real X server"
+# Its last line is "N passed, M failed".
+timeout -k 30 1200 "$REPO/tests/e2e/linux/run.sh" "$REPO/build/release/src/platform/x11/parqueta"
 
 echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 build_tree sanitize -DCMAKE_BUILD_TYPE=Debug -DPARQUETA_SANITIZE=ON -DPARQUETA_BENCH=OFF
@@ -52,3 +57,7 @@ echo "== Windows: packages, builds and unit tests took $((SECONDS - windows_star
 echo "== Windows: static checks and end-to-end tests of Parqueta.scr under Wine"
 # Its last line is "N passed, M failed".
 timeout -k 30 1800 "$REPO/tests/e2e/run-windows-saver.sh" "$REPO/build"
+
+echo "== Windows: end-to-end tests of the About box under Wine"
+timeout -k 30 900 "$REPO/tests/e2e/about/run.sh" "$REPO/build/win64/src/platform/win32/Parqueta.scr" \
+  "$REPO/build/win64-noversion/src/platform/win32/Parqueta.scr"

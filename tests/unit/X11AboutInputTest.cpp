@@ -117,8 +117,11 @@ TEST(X11AboutInput, ClicksFocusTheControlAndActOnTheRelease) {
   };
   const Case cases[] = {
       {"a click in the web link", {PressOn(AboutFocusable::EditWeb), kRelease}, "EditWeb EditWeb:OpenWeb"},
-      {"a link opens wherever the button comes up", {PressOn(AboutFocusable::EditEmail), kLeave, kRelease},
-       "EditEmail EditEmail EditEmail:OpenEmail"},
+      {"a link released off it does not open", {PressOn(AboutFocusable::EditEmail), kLeave, kRelease},
+       "EditEmail EditEmail EditEmail"},
+      {"coming back onto a link before the release opens it",
+       {PressOn(AboutFocusable::EditEmail), kLeave, kComeBack, kRelease},
+       "EditEmail EditEmail EditEmail EditEmail:OpenEmail"},
       {"a click on Close", {Key(AboutKey::Tab), PressOn(AboutFocusable::ButtonClose), kRelease},
        "EditEmail ButtonClose* ButtonClose:Close"},
       {"Close released off it does not close", {PressOn(AboutFocusable::ButtonClose), kLeave, kRelease},

@@ -93,12 +93,14 @@ class AboutInput {
   AboutCommand ReleaseButton() {
     if (!buttonHeld_) return AboutCommand::Nothing;
     buttonHeld_ = false;
+    // A click is a press and a release over the same control.
+    if (!pointerOnPressed_) return AboutCommand::Nothing;
     switch (pressed_) {
       case AboutFocusable::EditEmail: return AboutCommand::OpenEmail;
       case AboutFocusable::EditWeb: return AboutCommand::OpenWeb;
       case AboutFocusable::ButtonClose: break;
     }
-    return pointerOnPressed_ ? AboutCommand::Close : AboutCommand::Nothing;
+    return AboutCommand::Close;
   }
 
  private:

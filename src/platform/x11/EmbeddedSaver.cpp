@@ -14,6 +14,14 @@ namespace parqueta::x11 {
 
 namespace {
 constexpr auto kTimerInterval = std::chrono::milliseconds(TFormMain::kTimerIntervalMs);
+
+// Another client owns the window and may destroy it between any two of our
+// requests; the errors that follow mean "it is gone", not "end the program now".
+bool windowLost = false;
+int NoteLostWindow(Display*, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) windowLost = true;
+  return 0;
+}
 constexpr int kOwnWindowWidth = 960;
 constexpr int kOwnWindowHeight = 600;
 }  // namespace
@@ -28,7 +36,10 @@ EmbeddedSaver::~EmbeddedSaver() {
   buffer_.reset();
   previous_.reset();
   if (gc_ != nullptr) XFreeGC(display_, gc_);
-  if (target_ == Target::OwnWindow && window_ != 0) XDestroyWindow(display_, window_);
+  if (target_ == Target::OwnWindow && window_ != 0) {
+    XErrorTrap trap(display_);  // it may be gone already
+    XDestroyWindow(display_, window_);
+  }
   XSync(display_, False);
 }
 
@@ -97,11 +108,11 @@ void EmbeddedSaver::StartTimer() {
 }
 
 void EmbeddedSaver::ShowChanges(Picture& picture) {
-  if (buffer_) {
-    XErrorTrap trap(display_);
+  if (buffer_ && window_ != 0) {
     for (const Rect& area : picture.ChangedRects()) buffer_->Put(window_, gc_, area);
-    // A window destroyed between our requests shows as an error here.
-    if (trap.Caught()) quit_ = true;
+    // The server reads shared memory when it gets to the request: wait until it
+    // has, so the next tick does not paint under it.
+    XSync(display_, False);
   }
   picture.ForgetChanges();
 }
@@ -128,6 +139,7 @@ void EmbeddedSaver::Dispatch(XEvent& event) {
       break;
     case DestroyNotify:
       // The owner took the window away: a saver never outlives its window.
+      window_ = 0;
       quit_ = true;
       break;
     case ClientMessage:
@@ -141,17 +153,22 @@ void EmbeddedSaver::Dispatch(XEvent& event) {
 int EmbeddedSaver::Run() {
   SignalPipe signals;
   if (!Attach()) return 1;
-  while (!quit_) {
+  windowLost = false;
+  auto* const previousHandler = XSetErrorHandler(NoteLostWindow);
+  while (!quit_ && !windowLost) {
     while (!quit_ && XPending(display_) > 0) {
       XEvent event;
       XNextEvent(display_, &event);
       Dispatch(event);
     }
-    if (quit_) break;
+    if (quit_ || windowLost) break;
     if (timerRunning_ && due_ <= Clock::now()) form_->Timer1Timer();
-    if (quit_) break;
+    if (quit_ || windowLost) break;
     if (!WaitForWork(display_, signals, timerRunning_ ? std::optional(due_) : std::nullopt)) break;
   }
+  if (windowLost) window_ = 0;
+  XSync(display_, False);
+  XSetErrorHandler(previousHandler);
   return 0;
 }
 

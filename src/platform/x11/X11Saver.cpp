@@ -183,7 +183,7 @@ void SaverSession::GrabInput() {
   if (windows_.empty()) return;
   const Window main = windows_.front()->Handle();
   // Another client (a menu, a screen locker) may hold a grab for a moment.
-  for (int attempt = 0; attempt < 20; ++attempt) {
+  for (int attempt = 0; attempt < 20 && !signals_.Raised(); ++attempt) {
     const bool keyboard =
         XGrabKeyboard(display_, main, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
     const bool pointer = XGrabPointer(display_, main, True, ButtonPressMask | PointerMotionMask, GrabModeAsync,
@@ -253,7 +253,6 @@ void SaverSession::Dispatch(XEvent& event) {
 }
 
 void SaverSession::Run() {
-  SignalPipe signals;
   while (!quit_) {
     while (!quit_ && XPending(display_) > 0) {
       XEvent event;
@@ -268,7 +267,7 @@ void SaverSession::Run() {
       if (window.TimerRunning() && (!next || window.Due() < *next)) next = window.Due();
     }
     if (quit_) break;
-    if (!WaitForWork(display_, signals, next)) quit_ = true;
+    if (!WaitForWork(display_, signals_, next)) quit_ = true;
   }
 }
 

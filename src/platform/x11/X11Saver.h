@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SignalPipe.h"
 #include "XImageBuffer.h"
 #include "shell/FormMain.h"
 #include "shell/SaverWindowHost.h"
@@ -97,6 +98,8 @@ class SaverSession {
   void FocusLastMapped();
 
   Display* display_;
+  // First, so a SIGTERM during start-up (grabs can take a while) still ends cleanly.
+  SignalPipe signals_;
   Cursor blankCursor_ = 0;
   PointerShape pointer_ = PointerShape::Default;
   bool quit_ = false;

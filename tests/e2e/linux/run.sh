@@ -1068,23 +1068,20 @@ run_test keys_end test_keys_end
 run_test inputs_that_do_not_end test_inputs_that_do_not_end
 run_test signals_end_cleanly test_signals_end_cleanly
 run_test saver_without_grabs test_saver_without_grabs
-run_test --xfail "SIGTERM before the event loop runs kills parqueta with status 143" \
-  sigterm_while_starting test_sigterm_while_starting
+run_test sigterm_while_starting test_sigterm_while_starting
 run_test single_instance test_single_instance
 run_test recovery_after_kill test_recovery_after_kill
 run_test snapshot_folder test_snapshot_folder
 run_test window_id_hex_sigterm test_window_id hex TERM
 run_test window_id_decimal_sigint test_window_id decimal INT
 run_test window_id_destroyed test_window_id hex destroy
-run_test --xfail "an Expose just before the window goes makes parqueta die of an X error (exit 1)" \
-  window_id_exposed_and_destroyed test_window_id decimal expose-destroy
+run_test window_id_exposed_and_destroyed test_window_id decimal expose-destroy
 run_test window_id_missing test_window_id_missing
 run_test xscreensaver_window test_xscreensaver_window
 run_test root test_root
 run_test own_window_sigterm test_own_window TERM
 run_test own_window_wm_delete test_own_window delete
-run_test --xfail "when another client destroys its own window parqueta dies of an X error (exit 1)" \
-  own_window_destroyed test_own_window destroy
+run_test own_window_destroyed test_own_window destroy
 run_test about_texts test_about_texts
 run_test about_tab_order test_about_tab_order
 run_test about_close test_about_close
