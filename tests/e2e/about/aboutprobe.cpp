@@ -49,67 +49,13 @@
 #include <string>
 #include <vector>
 
+#include "../tools/ProbeText.h"
+
 namespace {
 
 constexpr wchar_t kBoxClass[] = L"ParquetaAboutBox";
 constexpr DWORD kPollMs = 50;
 constexpr DWORD kMappingSize = 1 << 16;
-
-std::string utf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
-
-std::string quoted(const std::wstring& w) {
-  std::string out = "\"";
-  for (char c : utf8(w)) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-std::string rectText(const RECT& r) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%ld,%ld,%ld,%ld", r.left, r.top, r.right, r.bottom);
-  return buf;
-}
-
-std::string handleText(HWND hwnd) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)));
-  return buf;
-}
-
-std::wstring className(HWND hwnd) {
-  wchar_t buf[256] = {};
-  GetClassNameW(hwnd, buf, 256);
-  return buf;
-}
-
-// WM_GETTEXT with a time limit, so a hung box cannot hang the probe.
-std::wstring windowText(HWND hwnd) {
-  DWORD_PTR len = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &len)) return {};
-  std::wstring text(len + 1, L'\0');
-  DWORD_PTR got = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                           2000, &got))
-    return {};
-  text.resize(got);
-  return text;
-}
 
 struct BoxSearch {
   std::vector<HWND> boxes;
@@ -118,7 +64,7 @@ struct BoxSearch {
 
 BOOL CALLBACK onTopLevel(HWND hwnd, LPARAM data) {
   auto& search = *reinterpret_cast<BoxSearch*>(data);
-  if (className(hwnd) != kBoxClass) return TRUE;
+  if (probe::ClassName(hwnd) != kBoxClass) return TRUE;
   if (search.visibleOnly && !IsWindowVisible(hwnd)) return TRUE;
   search.boxes.push_back(hwnd);
   return TRUE;
@@ -142,7 +88,7 @@ int cmdWait(DWORD limit) {
     if (HWND box = findBox()) {
       DWORD pid = 0;
       const DWORD tid = GetWindowThreadProcessId(box, &pid);
-      std::printf("box hwnd=%s pid=%lu tid=%lu\n", handleText(box).c_str(), pid, tid);
+      std::printf("box hwnd=%s pid=%lu tid=%lu\n", probe::HandleText(box).c_str(), pid, tid);
       return 0;
     }
     if (GetTickCount() - start >= limit) break;
@@ -178,7 +124,7 @@ bool askHook(HWND box, WPARAM request, std::string& answer) {
   path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"aboutprobehook.dll";
   const HMODULE dll = LoadLibraryW(path.c_str());
   if (dll == nullptr) {
-    std::fprintf(stderr, "cannot load %s (error %lu)\n", utf8(path).c_str(), GetLastError());
+    std::fprintf(stderr, "cannot load %s (error %lu)\n", probe::Utf8(path).c_str(), GetLastError());
     return false;
   }
   const auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll, "AboutProbeHook")));
@@ -225,7 +171,7 @@ int cmdLayout() {
   ClientToScreen(box, &origin);
   std::printf("box hwnd=%s pid=%lu caption=%s outer=%s outersize=%ldx%ld client=%ldx%ld origin=%ld,%ld "
               "screen=%dx%d\n",
-              handleText(box).c_str(), pid, quoted(windowText(box)).c_str(), rectText(outer).c_str(),
+              probe::HandleText(box).c_str(), pid, probe::Quoted(probe::WindowText(box)).c_str(), probe::RectText(outer).c_str(),
               outer.right - outer.left, outer.bottom - outer.top, client.right - client.left,
               client.bottom - client.top, origin.x, origin.y, GetSystemMetrics(SM_CXSCREEN),
               GetSystemMetrics(SM_CYSCREEN));
@@ -257,8 +203,8 @@ bool focusLine(std::string& line, LONG_PTR& focusId) {
   focusId = info.hwndFocus != nullptr ? GetWindowLongPtrW(info.hwndFocus, GWLP_ID) : -1;
   char buf[512];
   std::snprintf(buf, sizeof buf, "focus id=%ld class=%s text=%s active=%d", static_cast<long>(focusId),
-                quoted(info.hwndFocus != nullptr ? className(info.hwndFocus) : L"").c_str(),
-                quoted(info.hwndFocus != nullptr ? windowText(info.hwndFocus) : L"").c_str(),
+                probe::Quoted(info.hwndFocus != nullptr ? probe::ClassName(info.hwndFocus) : L"").c_str(),
+                probe::Quoted(info.hwndFocus != nullptr ? probe::WindowText(info.hwndFocus) : L"").c_str(),
                 info.hwndActive == box ? 1 : 0);
   line = buf;
   return true;

@@ -24,48 +24,13 @@
 #include <cstring>
 #include <string>
 
+#include "../tools/ProbeText.h"
+
 namespace {
 
 constexpr wchar_t kBoxClass[] = L"ParquetaAboutBox";
 constexpr wchar_t kMappingName[] = L"Local\\ParquetaAboutProbe";
 constexpr DWORD kMappingSize = 1 << 16;
-
-std::string utf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
-
-std::string quoted(const std::wstring& w) {
-  std::string out = "\"";
-  for (char c : utf8(w)) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-std::string rectText(const RECT& r) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%ld,%ld,%ld,%ld", r.left, r.top, r.right, r.bottom);
-  return buf;
-}
-
-std::wstring className(HWND hwnd) {
-  wchar_t buf[256] = {};
-  GetClassNameW(hwnd, buf, 256);
-  return buf;
-}
 
 std::wstring windowText(HWND hwnd) {
   const int length = GetWindowTextLengthW(hwnd);
@@ -90,7 +55,7 @@ struct Report {
 
 BOOL CALLBACK onChild(HWND hwnd, LPARAM data) {
   auto& report = *reinterpret_cast<Report*>(data);
-  const std::wstring cls = className(hwnd);
+  const std::wstring cls = probe::ClassName(hwnd);
   const std::wstring text = windowText(hwnd);
   const char* kind = kindOf(hwnd, cls);
 
@@ -119,10 +84,10 @@ BOOL CALLBACK onChild(HWND hwnd, LPARAM data) {
   std::snprintf(line, sizeof line,
                 "child id=%ld class=%s kind=%s rect=%s size=%ldx%ld screen=%s text=%s textwidth=%ld font=%s "
                 "face=%s fontheight=%ld bold=%d underline=%d visible=%d",
-                static_cast<long>(GetWindowLongPtrW(hwnd, GWLP_ID)), quoted(cls).c_str(), kind,
-                rectText(client).c_str(), client.right - client.left, client.bottom - client.top,
-                rectText(screen).c_str(), quoted(text).c_str(), textWidth,
-                quoted(font != nullptr ? logFont.lfFaceName : L"").c_str(), quoted(face).c_str(), logFont.lfHeight,
+                static_cast<long>(GetWindowLongPtrW(hwnd, GWLP_ID)), probe::Quoted(cls).c_str(), kind,
+                probe::RectText(client).c_str(), client.right - client.left, client.bottom - client.top,
+                probe::RectText(screen).c_str(), probe::Quoted(text).c_str(), textWidth,
+                probe::Quoted(font != nullptr ? logFont.lfFaceName : L"").c_str(), probe::Quoted(face).c_str(), logFont.lfHeight,
                 logFont.lfWeight >= FW_BOLD ? 1 : 0, logFont.lfUnderline ? 1 : 0, IsWindowVisible(hwnd) ? 1 : 0);
   report.text += line;
   if (std::strcmp(kind, "bitmap") == 0) {
@@ -174,7 +139,7 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK AboutProbeHook(int code, WPARA
   static const UINT probeMessage = RegisterWindowMessageW(L"ParquetaAboutProbe");
   if (code == HC_ACTION) {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (call->message == probeMessage && className(call->hwnd) == kBoxClass) answer(call->hwnd, call->wParam);
+    if (call->message == probeMessage && probe::ClassName(call->hwnd) == kBoxClass) answer(call->hwnd, call->wParam);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }

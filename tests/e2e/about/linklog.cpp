@@ -17,24 +17,9 @@
 
 #include <string>
 
+#include "../tools/ProbeText.h"
+
 namespace {
-
-std::string utf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-  return s;
-}
-
-std::string quoted(const std::wstring& w) {
-  std::string out = "\"";
-  for (char c : utf8(w)) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
 
 std::wstring logPath() {
   std::wstring path(MAX_PATH, L'\0');
@@ -47,8 +32,8 @@ std::wstring logPath() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  std::string line = "open argc=" + std::to_string(argc) + " arg1=" + quoted(argc > 1 ? argv[1] : L"") +
-                     " cmdline=" + quoted(GetCommandLineW()) + "\n";
+  std::string line = "open argc=" + std::to_string(argc) + " arg1=" + probe::Quoted(argc > 1 ? argv[1] : L"") +
+                     " cmdline=" + probe::Quoted(GetCommandLineW()) + "\n";
   const HANDLE file = CreateFileW(logPath().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 1;

@@ -39,67 +39,9 @@
 #include <string>
 #include <vector>
 
+#include "ProbeText.h"
+
 namespace {
-
-std::string utf8(const std::wstring& w) {
-    if (w.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-// Quoted for one-line output: backslash, quote and control characters escaped.
-std::string quoted(const std::wstring& w) {
-    std::string out = "\"";
-    for (char c : utf8(w)) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string rectText(const RECT& r) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%ld,%ld,%ld,%ld", r.left, r.top, r.right, r.bottom);
-    return buf;
-}
-
-// Window handles print as 0x-prefixed lower-case hex, the form `click` reads back.
-std::string handleText(HWND hwnd) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)));
-    return buf;
-}
-
-std::wstring className(HWND hwnd) {
-    wchar_t buf[256] = {};
-    GetClassNameW(hwnd, buf, 256);
-    return buf;
-}
-
-// WM_GETTEXT with a time limit, so a hung target cannot hang the probe.
-std::wstring windowText(HWND hwnd) {
-    DWORD_PTR len = 0;
-    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &len)) return {};
-    std::wstring text(len + 1, L'\0');
-    DWORD_PTR got = 0;
-    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                             SMTO_ABORTIFHUNG, 2000, &got))
-        return {};
-    text.resize(got);
-    return text;
-}
 
 BOOL CALLBACK onMonitor(HMONITOR mon, HDC, LPRECT, LPARAM data) {
     auto& index = *reinterpret_cast<int*>(data);
@@ -110,9 +52,9 @@ BOOL CALLBACK onMonitor(HMONITOR mon, HDC, LPRECT, LPARAM data) {
         return TRUE;
     }
     const RECT& r = mi.rcMonitor;
-    std::printf("monitor %d rect=%s size=%ldx%ld work=%s primary=%d device=%s\n", index, rectText(r).c_str(),
-                r.right - r.left, r.bottom - r.top, rectText(mi.rcWork).c_str(),
-                (mi.dwFlags & MONITORINFOF_PRIMARY) ? 1 : 0, utf8(mi.szDevice).c_str());
+    std::printf("monitor %d rect=%s size=%ldx%ld work=%s primary=%d device=%s\n", index, probe::RectText(r).c_str(),
+                r.right - r.left, r.bottom - r.top, probe::RectText(mi.rcWork).c_str(),
+                (mi.dwFlags & MONITORINFOF_PRIMARY) ? 1 : 0, probe::Utf8(mi.szDevice).c_str());
     ++index;
     return TRUE;
 }
@@ -126,7 +68,7 @@ int cmdMonitors() {
     RECT v{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
     v.right = v.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
     v.bottom = v.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    std::printf("virtual rect=%s count=%d\n", rectText(v).c_str(), GetSystemMetrics(SM_CMONITORS));
+    std::printf("virtual rect=%s count=%d\n", probe::RectText(v).c_str(), GetSystemMetrics(SM_CMONITORS));
     return count > 0 ? 0 : 1;
 }
 
@@ -160,16 +102,16 @@ struct WindowQuery {
 BOOL CALLBACK onChild(HWND hwnd, LPARAM) {
     RECT r{};
     GetWindowRect(hwnd, &r);
-    const std::wstring cls = className(hwnd);
+    const std::wstring cls = probe::ClassName(hwnd);
     DWORD_PTR icon = 0;
     if (lstrcmpiW(cls.c_str(), L"Static") == 0 &&
         !SendMessageTimeoutW(hwnd, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 2000, &icon))
         icon = 0;
     std::printf("child parent=%s hwnd=%s id=%ld class=%s rect=%s style=0x%08lx visible=%d icon=%d text=%s\n",
-                handleText(GetParent(hwnd)).c_str(), handleText(hwnd).c_str(),
-                static_cast<long>(GetWindowLongPtrW(hwnd, GWLP_ID)), quoted(cls).c_str(), rectText(r).c_str(),
+                probe::HandleText(GetParent(hwnd)).c_str(), probe::HandleText(hwnd).c_str(),
+                static_cast<long>(GetWindowLongPtrW(hwnd, GWLP_ID)), probe::Quoted(cls).c_str(), probe::RectText(r).c_str(),
                 static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_STYLE)), IsWindowVisible(hwnd) ? 1 : 0,
-                icon != 0 ? 1 : 0, quoted(windowText(hwnd)).c_str());
+                icon != 0 ? 1 : 0, probe::Quoted(probe::WindowText(hwnd)).c_str());
     return TRUE;
 }
 
@@ -186,11 +128,11 @@ BOOL CALLBACK onTopLevel(HWND hwnd, LPARAM data) {
     GetClientRect(hwnd, &client);
     MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
     std::printf("window hwnd=%s pid=%lu class=%s rect=%s client=%s style=0x%08lx exstyle=0x%08lx visible=%d text=%s\n",
-                handleText(hwnd).c_str(), pid, quoted(className(hwnd)).c_str(), rectText(r).c_str(),
-                rectText(client).c_str(),
+                probe::HandleText(hwnd).c_str(), pid, probe::Quoted(probe::ClassName(hwnd)).c_str(), probe::RectText(r).c_str(),
+                probe::RectText(client).c_str(),
                 static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
                 static_cast<unsigned long>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), IsWindowVisible(hwnd) ? 1 : 0,
-                quoted(windowText(hwnd)).c_str());
+                probe::Quoted(probe::WindowText(hwnd)).c_str());
     ++q.found;
     if (q.children) EnumChildWindows(hwnd, onChild, 0);
     return TRUE;
@@ -202,7 +144,7 @@ int cmdWindows(const std::wstring& which, bool children) {
     q.children = children;
     q.pids = findProcesses(which);
     if (!q.all && q.pids.empty()) {
-        std::fprintf(stderr, "no process matches %s\n", utf8(which).c_str());
+        std::fprintf(stderr, "no process matches %s\n", probe::Utf8(which).c_str());
         return 1;
     }
     EnumWindows(onTopLevel, reinterpret_cast<LPARAM>(&q));
@@ -212,7 +154,7 @@ int cmdWindows(const std::wstring& which, bool children) {
 int cmdClick(const std::wstring& handle) {
     auto hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::wcstoull(handle.c_str(), nullptr, 16)));
     if (!IsWindow(hwnd)) {
-        std::fprintf(stderr, "no window %s\n", utf8(handle).c_str());
+        std::fprintf(stderr, "no window %s\n", probe::Utf8(handle).c_str());
         return 1;
     }
     // Posted, not sent: the click may open a modal loop or end the target.
@@ -224,7 +166,7 @@ int cmdVersion(const std::wstring& file) {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
     if (size == 0) {
-        std::fprintf(stderr, "no version resource in %s (error %lu)\n", utf8(file).c_str(), GetLastError());
+        std::fprintf(stderr, "no version resource in %s (error %lu)\n", probe::Utf8(file).c_str(), GetLastError());
         return 1;
     }
     std::vector<unsigned char> data(size);
@@ -262,7 +204,7 @@ int cmdVersion(const std::wstring& file) {
                 static_cast<unsigned long>(HIWORD(fixed->dwProductVersionMS)),
                 static_cast<unsigned long>(LOWORD(fixed->dwProductVersionMS)),
                 static_cast<unsigned long>(HIWORD(fixed->dwProductVersionLS)),
-                static_cast<unsigned long>(LOWORD(fixed->dwProductVersionLS)), quoted(description).c_str());
+                static_cast<unsigned long>(LOWORD(fixed->dwProductVersionLS)), probe::Quoted(description).c_str());
     return 0;
 }
 
@@ -281,8 +223,8 @@ int cmdFocus() {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     if (foreground != nullptr) GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info);
-    std::printf("focus foreground=%s active=%s focus=%s\n", handleText(foreground).c_str(),
-                handleText(info.hwndActive).c_str(), handleText(info.hwndFocus).c_str());
+    std::printf("focus foreground=%s active=%s focus=%s\n", probe::HandleText(foreground).c_str(),
+                probe::HandleText(info.hwndActive).c_str(), probe::HandleText(info.hwndFocus).c_str());
     return 0;
 }
 
