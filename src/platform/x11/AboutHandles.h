@@ -3,7 +3,6 @@
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xrandr.h>
 
 #include <memory>
 #include <utility>
@@ -59,11 +58,6 @@ struct XImageDeleter {
   void operator()(XImage* image) const { XDestroyImage(image); }
 };
 using UniqueXImage = std::unique_ptr<XImage, XImageDeleter>;
-
-struct MonitorsDeleter {
-  void operator()(XRRMonitorInfo* monitors) const { XRRFreeMonitors(monitors); }
-};
-using UniqueMonitors = std::unique_ptr<XRRMonitorInfo, MonitorsDeleter>;
 
 // A colour allocated for Xft drawing; its pixel also serves core drawing and
 // window backgrounds.

@@ -18,8 +18,9 @@
 #include "AboutPaint.h"
 #include "AboutPalette.h"
 #include "AboutPicture.h"
-#include "AboutPlacement.h"
+#include "AboutScreenArea.h"
 #include "AboutProperties.h"
+#include "Monitors.h"
 #include "XErrorTrap.h"
 #include "about/AboutContent.h"
 #include "about/FormSettings.h"
@@ -203,8 +204,10 @@ bool AboutWindow::Create() {
 void AboutWindow::Show() {
   form_.FormShow(*this);
   ApplyLayout();
-  const ScreenArea place =
-      CentreIn(PrimaryMonitor(display_, screen_), TFormSettings::kClientWidth, form_.ClientHeight);
+  // The primary monitor comes first.
+  const Rect primary = MonitorRects(display_).front();
+  const ScreenArea place = CentreIn({primary.left, primary.top, primary.Width(), primary.Height()},
+                                    TFormSettings::kClientWidth, form_.ClientHeight);
   XMoveWindow(display_, topLevel_.Get(), place.left, place.top);
   deleteWindow_ = SetTopLevelProperties(display_, topLevel_.Get(), about::kCaption, place.left, place.top,
                                         place.width, place.height);

@@ -6,11 +6,22 @@
 
 namespace parqueta::x11 {
 
+namespace {
+
+// Monitors arrived with RandR 1.5; asking an older server would be a protocol
+// error, which Xlib's default handler makes fatal.
+bool HasMonitors(Display* display) {
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  return XRRQueryExtension(display, &eventBase, &errorBase) != 0 && XRRQueryVersion(display, &major, &minor) != 0 &&
+         (major > 1 || (major == 1 && minor >= 5));
+}
+
+}  // namespace
+
 std::vector<Rect> MonitorRects(Display* display) {
   std::vector<Rect> rects;
   const Window root = DefaultRootWindow(display);
-  int eventBase = 0, errorBase = 0;
-  if (XRRQueryExtension(display, &eventBase, &errorBase)) {
+  if (HasMonitors(display)) {
     int count = 0;
     XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count);
     if (monitors != nullptr) {
