@@ -113,15 +113,13 @@ void SaverWindow::ShowChanges(Picture& picture) {
   data->rdh.iType = RDH_RECTANGLES;
   data->rdh.nCount = static_cast<DWORD>(rects.size());
   data->rdh.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
-  RECT bounds = {rects[0].left, rects[0].top, rects[0].right, rects[0].bottom};
+  Rect all = rects[0];
   auto* out = reinterpret_cast<RECT*>(data->Buffer);
   for (const Rect& r : rects) {
     *out++ = RECT{r.left, r.top, r.right, r.bottom};
-    bounds.left = std::min<LONG>(bounds.left, r.left);
-    bounds.top = std::min<LONG>(bounds.top, r.top);
-    bounds.right = std::max<LONG>(bounds.right, r.right);
-    bounds.bottom = std::max<LONG>(bounds.bottom, r.bottom);
+    all = Union(all, r);
   }
+  const RECT bounds = {all.left, all.top, all.right, all.bottom};
   data->rdh.rcBound = bounds;
   UniqueGdiObject region(ExtCreateRegion(nullptr, static_cast<DWORD>(size), data));
   if (region) {

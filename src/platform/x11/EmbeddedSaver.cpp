@@ -124,10 +124,8 @@ void EmbeddedSaver::Dispatch(XEvent& event) {
   switch (event.type) {
     case Expose:
       if (buffer_) {
-        const Rect area{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                        event.xexpose.y + event.xexpose.height};
-        const Rect clipped = Intersection(area, buffer_->Pixels().Bounds());
-        if (!clipped.Empty()) buffer_->Put(window_, gc_, clipped);
+        buffer_->Put(window_, gc_, {event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                                    event.xexpose.y + event.xexpose.height});
       }
       break;
     case ConfigureNotify:

@@ -112,9 +112,7 @@ Picture& X11SaverWindow::MakePictureFromScreen() {
 }
 
 void X11SaverWindow::Repaint(const Rect& area) {
-  if (!buffer_) return;
-  const Rect clipped = Intersection(area, buffer_->Pixels().Bounds());
-  if (!clipped.Empty()) buffer_->Put(window_, gc_, clipped);
+  if (buffer_) buffer_->Put(window_, gc_, area);
 }
 
 void X11SaverWindow::ShowChanges(Picture& picture) {

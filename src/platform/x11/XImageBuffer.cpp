@@ -131,7 +131,9 @@ bool XImageBuffer::CopyFrom(Drawable drawable, int x, int y) {
   return true;
 }
 
-void XImageBuffer::Put(Drawable drawable, GC gc, const Rect& area) {
+void XImageBuffer::Put(Drawable drawable, GC gc, const Rect& requested) {
+  const Rect area = Intersection(requested, picture_->Bounds());
+  if (area.Empty()) return;
   const auto width = static_cast<unsigned>(area.Width());
   const auto height = static_cast<unsigned>(area.Height());
   if (shared_) {

@@ -27,7 +27,8 @@ class XImageBuffer {
   // Fills the picture from what the drawable shows at (x, y); the area outside the
   // drawable stays black. False when the server would not give the pixels.
   bool CopyFrom(Drawable drawable, int x, int y);
-  // Sends one area of the picture to the same place in the drawable.
+  // Sends the part of an area that lies on the picture to the same place in the
+  // drawable (an exposed area may reach beyond it).
   void Put(Drawable drawable, GC gc, const Rect& area);
 
  private:
