@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "AboutHandles.h"
+#include "XHandles.h"
 #include "about/FormSettings.h"
 
 namespace parqueta::x11 {

@@ -2,7 +2,7 @@
 
 #include <X11/Xlib.h>
 
-#include "AboutHandles.h"
+#include "XHandles.h"
 
 namespace parqueta::x11 {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "AboutFonts.h"
-#include "AboutHandles.h"
+#include "XHandles.h"
 #include "AboutInput.h"
 #include "AboutPaint.h"
 #include "AboutPalette.h"
