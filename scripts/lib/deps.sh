@@ -28,6 +28,6 @@ ensure_packages() {
 
 # What building and testing the portable core needs on Linux.
 CORE_PACKAGES=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev
-  libx11-dev libxext-dev libxrandr-dev libxft-dev libfontconfig-dev)
+  libx11-dev libxext-dev libxrandr-dev libxft-dev libfontconfig-dev strace)
 # libFuzzer comes with clang's runtime.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -9,6 +9,11 @@
 
 #include "StdioFile.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace parqueta {
 
 namespace {
@@ -30,6 +35,24 @@ std::string RandomSuffix() {
 Outcome Failure(const std::filesystem::path& path, const std::string& reason) {
   return Outcome::Fail("cannot write " + QuotedPath(path) + ": " + reason);
 }
+
+#ifndef _WIN32
+// The new name is an entry in the folder, so it is on disk only once the folder
+// is. Returns 0 or the errno value; a file system that cannot flush a folder
+// (EINVAL) keeps its entries without being asked.
+int FlushFolderToDisk(const std::filesystem::path& folder) {
+  struct Descriptor {
+    int value;
+    ~Descriptor() {
+      if (value >= 0) close(value);
+    }
+  };
+  const Descriptor descriptor{open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (descriptor.value < 0) return errno;
+  if (fsync(descriptor.value) == 0 || errno == EINVAL) return 0;
+  return errno;
+}
+#endif
 
 }  // namespace
 
@@ -62,10 +85,12 @@ Outcome WriteFileAtomically(const std::filesystem::path& path, std::span<const s
   };
 
   errno = 0;
+  // On disk before the rename: otherwise a power cut can leave the new name on
+  // a file with none of its bytes.
   // fwrite may not be given the null data() of an empty span, even for no bytes.
   const bool written =
       (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()) &&
-      std::fflush(file.get()) == 0;
+      FlushToDisk(file.get());
   int error = errno;
   // Closed even after a failed write, so that the file can be removed on Windows.
   const bool closed = CloseFile(std::move(file));
@@ -81,6 +106,13 @@ Outcome WriteFileAtomically(const std::filesystem::path& path, std::span<const s
     discard();
     return Failure(path, renameError.message());
   }
+#ifndef _WIN32
+  // The rename cannot be taken back: the whole new file stays, but the caller
+  // must not report it as safely saved.
+  if (const int error = FlushFolderToDisk(path.parent_path()); error != 0) {
+    return Failure(path, "written, but its folder could not be flushed to disk: " + ErrnoMessage(error));
+  }
+#endif
   return Outcome::Ok();
 }
 

@@ -8,6 +8,9 @@
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
+#include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace parqueta {
@@ -39,6 +42,25 @@ UniqueFile CreateNewFile(const std::filesystem::path& path) {
   return UniqueFile(file);
 #else
   return OpenFile(path, "wbx");
+#endif
+}
+
+bool FlushToDisk(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+#ifdef _WIN32
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return false;
+  }
+  if (FlushFileBuffers(handle) == 0) {
+    const DWORD error = GetLastError();
+    errno = error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? ENOSPC : EIO;
+    return false;
+  }
+  return true;
+#else
+  return fsync(fileno(file)) == 0;
 #endif
 }
 

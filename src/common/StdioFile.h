@@ -22,6 +22,10 @@ UniqueFile OpenFile(const std::filesystem::path& path, const char* mode);
 // A new file opened for writing bytes; fails with errno EEXIST when the name is taken.
 UniqueFile CreateNewFile(const std::filesystem::path& path);
 
+// Hands the buffered data to the system and waits until the disk has it, so a
+// power cut after this keeps the bytes; errno says why not.
+bool FlushToDisk(std::FILE* file);
+
 // Closes the file and tells whether the data reached the system; errno says why not.
 bool CloseFile(UniqueFile file);
 
