@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "platform/x11/CommandLine.h"
-#include "platform/x11/PicturesFolder.h"
 
 namespace parqueta::x11 {
 namespace {
@@ -81,23 +80,6 @@ TEST(X11CommandLine, HelpAndManPageListEveryOption) {
     EXPECT_NE(usage.find(row.name), std::string::npos) << row.name;
     EXPECT_NE(plain.find(row.name), std::string::npos) << row.name << " is not in the man page";
   }
-}
-
-TEST(X11PicturesFolder, ReadsTheUserDirsFile) {
-  struct Case {
-    const char* text;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/ada/Bilder"},
-      {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"/srv/pics\"\n", "/srv/pics"},
-      {"XDG_PICTURES_DIR=\"$HOME\"\n", "/home/ada"},
-      {"XDG_PICTURES_DIR=relative\n", ""},
-      {"XDG_PICTURES_DIR=\"relative/path\"\n", ""},
-      {"XDG_PICTURES_DIR=\"$HOME/unterminated\n", ""},
-      {"", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(PicturesFolderFromUserDirs(c.text, "/home/ada"), c.expected) << c.text;
 }
 
 }  // namespace

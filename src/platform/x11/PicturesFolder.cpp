@@ -11,8 +11,10 @@ namespace parqueta::x11 {
 
 namespace {
 
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
+bool IsAbsolute(const char* path) { return path != nullptr && *path == '/'; }
+
+std::string HomeFolder(const EnvironmentLookup& lookup) {
+  const char* home = lookup("HOME");
   if (home != nullptr && *home != '\0') return home;
   const passwd* entry = getpwuid(getuid());
   return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "/tmp";
@@ -44,10 +46,16 @@ std::string PicturesFolderFromUserDirs(const std::string& userDirs, const std::s
 }
 
 std::string PicturesFolder() {
-  const std::string home = HomeFolder();
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  const std::string config =
-      configHome != nullptr && *configHome == '/' ? std::string(configHome) : home + "/.config";
+  return PicturesFolder([](const char* name) -> const char* { return std::getenv(name); });
+}
+
+std::string PicturesFolder(const EnvironmentLookup& lookup) {
+  // The environment overrides the file, as it does for every XDG base folder.
+  const char* fromEnvironment = lookup("XDG_PICTURES_DIR");
+  if (IsAbsolute(fromEnvironment)) return fromEnvironment;
+  const std::string home = HomeFolder(lookup);
+  const char* configHome = lookup("XDG_CONFIG_HOME");
+  const std::string config = IsAbsolute(configHome) ? std::string(configHome) : home + "/.config";
   std::ifstream file(config + "/user-dirs.dirs");
   if (file) {
     std::ostringstream text;
