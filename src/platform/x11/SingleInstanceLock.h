@@ -4,22 +4,37 @@
 
 namespace parqueta::x11 {
 
-// One saver at a time per user: an flock on a file under $XDG_RUNTIME_DIR (or
-// /tmp). The lock dies with the process, so a crashed saver never blocks the next.
+// One saver at a time per user: an flock on a file in $XDG_RUNTIME_DIR, else in
+// a folder of our own under /tmp (parqueta-UID, mode 0700). The lock dies with
+// the process, so a crashed saver never blocks the next.
 class SingleInstanceLock {
  public:
-  SingleInstanceLock() = default;
+  // Reads XDG_RUNTIME_DIR from the environment and shares /tmp.
+  SingleInstanceLock();
+  // runtimeDir as XDG_RUNTIME_DIR would be (null, empty or relative: unset);
+  // sharedTemp is the folder all users share, /tmp outside tests.
+  SingleInstanceLock(const char* runtimeDir, std::string sharedTemp);
   ~SingleInstanceLock();
   SingleInstanceLock(const SingleInstanceLock&) = delete;
   SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
-  // False only when another process holds the lock; a lock file that cannot be
-  // made at all lets this instance run.
+  // False only when another of our own processes holds the lock. A lock that
+  // cannot be used safely (another user's file or folder, a link, not a plain
+  // file) lets this instance run after a line on stderr saying why: a lock
+  // someone else planted must never keep our saver from running.
   bool Acquire();
 
+  // The lock file.
+  std::string Path() const;
   static std::string LockPath();
 
  private:
+  // Makes or checks our folder under sharedTemp; empty when usable, else why not.
+  std::string PrepareOwnFolder() const;
+  std::string OwnFolder() const;
+
+  std::string runtimeDir_;  // empty when unset
+  std::string sharedTemp_;
   int fd_ = -1;
 };
 
