@@ -7,7 +7,7 @@ REPO=$(cd "$(dirname "$0")/.." && pwd)
 source "$REPO/scripts/lib/deps.sh"
 source "$REPO/scripts/lib/build.sh"
 
-ensure_packages "${CORE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+ensure_packages "${CORE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${E2E_PACKAGES[@]}"
 
 echo "== Release build and unit tests"
 build_tree release -DCMAKE_BUILD_TYPE=Release
@@ -15,7 +15,7 @@ ctest --test-dir "$REPO/build/release" --output-on-failure -j "$(nproc)"
 
 echo "== Linux end-to-end tests of parqueta on a real X server"
 # Its last line is "N passed, M failed".
-timeout -k 30 1200 "$REPO/tests/e2e/linux/run.sh" "$REPO/build/release/src/platform/x11/parqueta"
+timeout -k 30 1200 "$REPO/tests/e2e/run.sh" --driver x11 --build-root "$REPO/build"
 
 echo "== Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 build_tree sanitize -DCMAKE_BUILD_TYPE=Debug -DPARQUETA_SANITIZE=ON -DPARQUETA_BENCH=OFF

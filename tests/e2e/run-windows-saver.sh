@@ -24,8 +24,8 @@ BUILD=$(cd "${1:-$REPO/build}" && pwd) || exit 2
 
 source "$E2E_DIR/lib/display.sh"
 source "$E2E_DIR/lib/wine.sh"
-source "$E2E_DIR/lib/harness.sh"
-for f in "$E2E_DIR"/cases/*.sh; do source "$f"; done
+source "$E2E_DIR/legacy-wine/harness.sh"
+for f in "$E2E_DIR"/legacy-wine/cases/*.sh; do source "$f"; done
 
 SCR64="$BUILD/win64/src/platform/win32/Parqueta.scr"
 SCR32="$BUILD/win32/src/platform/win32/Parqueta.scr"

@@ -130,11 +130,11 @@ windows_path() { local p; p=$(readlink -f "$1"); printf 'Z:%s' "${p//\//\\}"; }
 build_helpers() {
   local cxx=x86_64-w64-mingw32-g++-posix flags=(-std=c++20 -O2 -Wall -Wextra -static)
   command -v "$cxx" > /dev/null || { echo "about: $cxx not found" >&2; return 1; }
-  "$cxx" "${flags[@]}" -municode -o "$WORK/aboutprobe.exe" "$HERE/aboutprobe.cpp" -luser32 &
+  "$cxx" "${flags[@]}" -municode -o "$WORK/aboutprobe.exe" "$REPO/tests/e2e/tools/aboutprobe.cpp" -luser32 &
   local a=$!
-  "$cxx" "${flags[@]}" -shared -o "$WORK/aboutprobehook.dll" "$HERE/aboutprobehook.cpp" -luser32 -lgdi32 &
+  "$cxx" "${flags[@]}" -shared -o "$WORK/aboutprobehook.dll" "$REPO/tests/e2e/tools/aboutprobehook.cpp" -luser32 -lgdi32 &
   local b=$!
-  "$cxx" "${flags[@]}" -municode -mwindows -o "$WORK/linklog.exe" "$HERE/linklog.cpp" -lshell32 &
+  "$cxx" "${flags[@]}" -municode -mwindows -o "$WORK/linklog.exe" "$REPO/tests/e2e/tools/linklog.cpp" -lshell32 &
   local c=$!
   local rc=0
   wait "$a" || rc=1

@@ -1,93 +1,121 @@
 # shellcheck shell=bash
-# The saver's windows: one per monitor, and the picture on them.
+# The saver's windows: one per monitor, the main one, and the picture on them.
+# shellcheck disable=SC2016  # single-quoted $HOME and $T are meant literally
 
-# Window style bits that would give a window a frame or a caption.
-readonly E2E_FRAME_STYLES=$((0x00CF0000))    # WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX
-readonly E2E_FRAME_EXSTYLES=$((0x00020301))  # WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE
-
-# "WxH+X+Y" to "left,top,right,bottom".
-rect_ltrb() {
-  local parsed w h x y
-  parsed=$(_display_parse_rect "$1") || return 1
-  read -r w h x y <<< "$parsed"
-  echo "$x,$y,$((x + w)),$((y + h))"
-}
-
-# test_window_per_monitor: one visible borderless window on each monitor,
-# covering it exactly, made in monitor order: each window shown comes on top,
-# so the z-order, topmost first, is the monitors' order reversed.
-test_window_per_monitor() {
-  local -a wins
-  local i line want style exstyle others
-  pointer_to 500 400
-  saver_start /s
-  wait_saver_windows "$E2E_MONITOR_COUNT"
-  mapfile -t wins < <(saver_windows | tac)
-  (( ${#wins[@]} == E2E_MONITOR_COUNT )) || fail "${#wins[@]} saver windows for $E2E_MONITOR_COUNT monitors"
-  for ((i = 0; i < ${#wins[@]}; i++)); do
-    line=${wins[$i]}
-    e2e_log "$line"
-    want=$(rect_ltrb "${E2E_MONITORS[$i]}")
-    [[ $(field "$line" visible) == 1 ]] || fail "window $i is hidden"
-    [[ $(field "$line" rect) == "$want" ]] || fail "window $i covers $(field "$line" rect), monitor $i is $want"
-    [[ $(field "$line" client) == "$want" ]] || fail "window $i has a frame: client area $(field "$line" client)"
-    style=$(( $(field "$line" style) ))
-    exstyle=$(( $(field "$line" exstyle) ))
-    (( style & 0x80000000 )) || fail "window $i is not a pop-up window (style $(field "$line" style))"
-    (( (style & E2E_FRAME_STYLES) == 0 )) || fail "window $i has frame styles ($(field "$line" style))"
-    (( (exstyle & E2E_FRAME_EXSTYLES) == 0 )) || fail "window $i has edge styles ($(field "$line" exstyle))"
+# case_windows_cover_monitors LAYOUT: a window per monitor covering it exactly,
+# the primary's first; override-redirect, mapped, named and classed; the
+# pointer hidden and grabbed with the keyboard, which goes to the last window.
+case_windows_cover_monitors() {
+  local layout rects=() i line
+  layout=${E2E_LAYOUTS[$1]}
+  IFS=, read -r -a rects <<< "$layout"
+  saver_show "${#rects[@]}"
+  local -a lines
+  mapfile -t lines < <(saver_windows)
+  ((${#lines[@]} == ${#rects[@]})) || fail "${#lines[@]} windows for ${#rects[@]} monitors: ${lines[*]}"
+  for ((i = 0; i < ${#rects[@]}; i++)); do
+    line=${lines[$i]}
+    [[ $line == *" ${rects[$i]} mapped override parqueta/Parqueta" ]] ||
+      fail "window $((i + 1)) is '$line', not ${rects[$i]} mapped override parqueta/Parqueta"
   done
-  others=$(saver_process_windows | grep -v 'class="ParquetaSaverWindow"' | grep ' visible=1 ' || true)
-  [[ -z $others ]] || fail "other visible windows: $others"
-  # The first window made is the main one: a click on it ends the saver.
-  xdotool click 1
-  expect_saver_exits_cleanly "a click on the first monitor's window"
+  local id
+  id=$(saver_window 1)
+  xprop_ -id "$id" WM_NAME WM_CLASS | tr -d '\n' | grep -q 'WM_NAME(STRING) = "Parqueta"WM_CLASS(STRING) = "parqueta", "Parqueta"' ||
+    fail "the main window's WM_NAME and WM_CLASS: $(xprop_ -id "$id" WM_NAME WM_CLASS)"
+  local cursor
+  cursor=$(xprobe cursor)
+  [[ $cursor == blank || $cursor == unknown ]] || fail "the pointer shows: $cursor"
+  xprobe grabbed || fail "the keyboard and pointer are not both grabbed"
+  focus_is "$(saver_window "${#rects[@]}")" || fail "the keyboard focus is on $(xprobe focus), not the last window"
+  [[ -e $XDG_RUNTIME_DIR/parqueta.lock ]] || fail "no lock file in XDG_RUNTIME_DIR"
+  note "ok: ${lines[*]}; pointer $cursor; grabs held"
+  click 1
+  expect_ended 0 "a click on the main window"
+  [[ -z $(saver_windows) ]] || fail "windows left after the end: $(saver_windows)"
+  ! xprobe grabbed > /dev/null || fail "the grabs outlive the saver"
+  [[ $(xprobe cursor) != blank ]] || fail "the pointer stays hidden after the end"
 }
 
-# test_picture_starts_from_the_screen_and_changes: with the X root a solid
-# colour, every monitor first shows mostly that colour (the picture is a copy
-# of the screen), and then more and more pixels differ from it.
-test_picture_starts_from_the_screen_and_changes() {
-  local i shot share first=() last=() done_count n=0 rect
-  pointer_to 500 400
-  saver_start /s
-  # The first screenshot as soon as X has the windows mapped (asking X is much
-  # quicker than asking Wine), before many ticks have painted over the copy.
-  wait_until "$E2E_WAIT" _x_has_saver_windows "$E2E_MONITOR_COUNT" || fail "X never mapped the saver windows"
-  screenshot "$E2E_TEST_DIR/shot0.png" || fail "no screenshot"
-  wait_saver_windows "$E2E_MONITOR_COUNT"
-  for ((i = 0; i < E2E_MONITOR_COUNT; i++)); do
-    share=$(share_of_colour "$E2E_TEST_DIR/shot0.png" "${E2E_MONITORS[$i]}" "$E2E_ROOT_COLOUR")
-    e2e_log "monitor $i at first: $share of the pixels are the root colour"
-    less_than "$share" 0.5 && fail "monitor $i at first shows only $share of the root colour"
-    first[i]=$share
-    last[i]=$share
+# case_starts_from_screen: three monitors, the root plain with the left half of
+# each monitor in its own colour. Each window starts from its own monitor's
+# part of the screen and changes over time.
+case_starts_from_screen() {
+  local rects=() colours=(c03030 3050c0 c0a020) i w h x y
+  IFS=, read -r -a rects <<< "${E2E_LAYOUTS[triple]}"
+  for ((i = 0; i < 3; i++)); do
+    IFS='x+' read -r w h x y <<< "${rects[$i]}"
+    xprobe fill "${colours[$i]}" "$x" "$y" $((w / 2)) "$h"
   done
-  # Screenshots until every monitor has lost a fifth of the root colour; the
-  # share may only go down on the way.
-  for ((n = 1; n <= 30; n++)); do
-    sleep 0.5
-    shot="$E2E_TEST_DIR/shot$n.png"
-    screenshot "$shot" || fail "no screenshot"
-    done_count=0
-    for ((i = 0; i < E2E_MONITOR_COUNT; i++)); do
-      share=$(share_of_colour "$shot" "${E2E_MONITORS[$i]}" "$E2E_ROOT_COLOUR")
-      less_than "$(awk -v a="${last[i]}" 'BEGIN { print a + 0.02 }')" "$share" &&
-        fail "monitor $i went back towards the root colour: ${last[i]} then $share"
-      last[i]=$share
-      less_than "$share" "$(awk -v a="${first[i]}" 'BEGIN { print a - 0.2 }')" && done_count=$((done_count + 1))
-    done
-    e2e_log "shot $n: ${last[*]}"
-    (( done_count == E2E_MONITOR_COUNT )) && break
+  saver_show 3
+  # Past every window's first full paint, which replaces whatever was on the
+  # screen: the windows tick in the order they were made, the last one last.
+  xprobe changes "$(saver_window 3)" 2 "$E2E_WAIT" > /dev/null || fail "window 3 does not change"
+  local id left right
+  for ((i = 0; i < 3; i++)); do
+    IFS='x+' read -r w h x y <<< "${rects[$i]}"
+    id=$(saver_window $((i + 1)))
+    left=$(xprobe share "$id" "${colours[$i]}" 0 0 $((w / 2)) "$h")
+    right=$(xprobe share "$id" "$E2E_ROOT_COLOUR" $((w / 2)) 0 $((w - w / 2)) "$h")
+    note "window $((i + 1)): left half ${left}/1000 #${colours[$i]}, right half ${right}/1000 #$E2E_ROOT_COLOUR"
+    ((left >= 100 && right >= 100)) || fail "window $((i + 1)) did not start from the screen under it"
   done
-  (( done_count == E2E_MONITOR_COUNT )) || fail "the picture did not change enough on every monitor: ${first[*]} -> ${last[*]}"
-  rm -f "$E2E_TEST_DIR"/shot*.png
-  xdotool click 1
-  expect_saver_exits_cleanly "a click on the main window"
+  for ((i = 1; i <= 3; i++)); do
+    xprobe changes "$(saver_window "$i")" 5 "$E2E_WAIT" > /dev/null || fail "window $i stopped changing"
+  done
+  click 1
+  expect_ended 0 "a click on the main window"
 }
 
-# True when X shows COUNT windows named "Parqueta" (Wine names the X window
-# after the Windows one).
-_x_has_saver_windows() {
-  [[ $(xdotool search --onlyvisible --name '^Parqueta$' 2> /dev/null | wc -l) -ge $1 ]]
+# case_primary_window_is_main: two monitors with the second one primary: its
+# window is made first and is the main one.
+case_primary_window_is_main() {
+  timeout 10 xrandr --output DUMMY1 --primary > /dev/null 2>&1 || true
+  wait_until "$E2E_WAIT" bash -c 'xrandr --listmonitors | grep -q "+\*DUMMY1"' || fail "DUMMY1 did not become primary"
+  saver_show 2
+  local lines
+  lines=$(saver_windows)
+  [[ $(sed -n 1p <<< "$lines") == *" ${E2E_MONITORS[1]} mapped "* ]] || fail "the first window is not on the primary monitor: $lines"
+  local other
+  other=$(saver_window 2)
+  [[ $(sed -n 2p <<< "$lines") == *" ${E2E_MONITORS[0]} mapped "* ]] || fail "the second window: $lines"
+  click 1
+  wait_until "$E2E_WAIT" window_unmapped "$other" || fail "a click on the non-primary window did not hide it"
+  expect_running "a click on the non-primary monitor's window"
+  pointer_move 1500 400
+  click 1
+  expect_ended 0 "a click on the primary monitor's window"
+  timeout 10 xrandr --output DUMMY0 --primary > /dev/null 2>&1 || true
 }
+
+# case_clicks_hide_other_windows: three monitors. A click hides the window it
+# lands on, the pointer stays hidden, the saver goes on; a click on the main
+# window ends it.
+case_clicks_hide_other_windows() {
+  pointer_move 2100 200
+  saver_show 3
+  local second third
+  second=$(saver_window 2)
+  third=$(saver_window 3)
+  click 1
+  wait_until "$E2E_WAIT" window_unmapped "$third" || fail "a click on the third window did not hide it: $(saver_windows)"
+  expect_running "a click on the third window"
+  pointer_move 1400 400
+  click 1
+  wait_until "$E2E_WAIT" window_unmapped "$second" || fail "a click on the second window did not hide it: $(saver_windows)"
+  expect_running "a click on the second window"
+  window_mapped "$MAIN" || fail "the main window went: $(saver_windows)"
+  local cursor
+  cursor=$(xprobe cursor)
+  [[ $cursor == blank || $cursor == unknown ]] || fail "over a hidden window the pointer shows: $cursor"
+  pointer_move 500 400
+  expect_running "the first move onto the main window"
+  click 1
+  expect_ended 0 "a click on the main window"
+}
+
+e2e_case --on x11 windows_single case_windows_cover_monitors single
+e2e_case --on x11 --layout dual windows_dual case_windows_cover_monitors dual
+e2e_case --on x11 --layout dual primary_window_is_main case_primary_window_is_main
+e2e_case --on x11 --layout triple windows_triple case_windows_cover_monitors triple
+e2e_case --on x11 --layout triple starts_from_screen case_starts_from_screen
+e2e_case --on x11 --layout triple clicks_hide_other_windows case_clicks_hide_other_windows

@@ -34,6 +34,7 @@
 DISPLAY_PID=""
 DISPLAY_DIR=""
 DISPLAY_NUMBER=""
+DISPLAY_MODES=" "
 
 # Prints the rectangles of a named layout, or the argument itself.
 display_layout_rects() {
@@ -109,18 +110,12 @@ EndSection
 EOF
 }
 
-# display_start LAYOUT: starts the server, applies the layout, exports DISPLAY.
-display_start() {
-  local layout
-  layout=$(display_layout_rects "${1:?display_start needs a layout}")
-  if [[ -n $DISPLAY_PID ]]; then
-    echo "display: already running (pid $DISPLAY_PID); call display_stop first" >&2
-    return 1
-  fi
-
-  local -a rects=() sizes=() xs=() ys=()
-  local rect parsed w h x y minx=0 miny=0 maxx=0 maxy=0
-  IFS=, read -r -a rects <<< "$layout"
+# _display_layout_parts LAYOUT: one "W H X Y" line per monitor, shifted so the
+# layout starts at 0,0, then "size VW VH" for the whole.
+_display_layout_parts() {
+  local -a rects=()
+  local rect parsed w h x y minx=0 miny=0 maxx=0 maxy=0 out=""
+  IFS=, read -r -a rects <<< "$(display_layout_rects "$1")"
   if (( ${#rects[@]} < 1 || ${#rects[@]} > 16 )); then
     echo "display: a layout has 1 to 16 monitors, not ${#rects[@]}" >&2
     return 1
@@ -128,15 +123,45 @@ display_start() {
   for rect in "${rects[@]}"; do
     parsed=$(_display_parse_rect "$rect") || return 1
     read -r w h x y <<< "$parsed"
-    sizes+=("${w}x${h}"); xs+=("$x"); ys+=("$y")
     (( x < minx )) && minx=$x
     (( y < miny )) && miny=$y
     (( x + w > maxx )) && maxx=$((x + w))
     (( y + h > maxy )) && maxy=$((y + h))
   done
-  local vw=$((maxx - minx)) vh=$((maxy - miny))
+  for rect in "${rects[@]}"; do
+    read -r w h x y <<< "$(_display_parse_rect "$rect")"
+    out+="$w $h $((x - minx)) $((y - miny))"$'\n'
+  done
+  printf '%ssize %d %d\n' "$out" $((maxx - minx)) $((maxy - miny))
+}
+
+# display_start LAYOUT [LAYOUT...]: starts the server showing the first
+# layout, exports DISPLAY. The server can switch to any of the other layouts
+# later (display_use) without a restart.
+display_start() {
+  local first
+  first=${1:?display_start needs a layout}
+  if [[ -n $DISPLAY_PID ]]; then
+    echo "display: already running (pid $DISPLAY_PID); call display_stop first" >&2
+    return 1
+  fi
+
+  local -a sizes=()
+  local layout parts a b c vw=0 vh=0
+  for layout in "$@"; do
+    parts=$(_display_layout_parts "$layout") || return 1
+    while read -r a b c _; do
+      if [[ $a == size ]]; then
+        (( b > vw )) && vw=$b
+        (( c > vh )) && vh=$c
+      else
+        sizes+=("${a}x${b}")
+      fi
+    done <<< "$parts"
+  done
 
   DISPLAY_DIR=$(mktemp -d /tmp/parqueta-display.XXXXXX)
+  DISPLAY_MODES=" "
   _display_write_config "$DISPLAY_DIR/xorg.conf" "$vw" "$vh" "${sizes[@]}"
   mkdir "$DISPLAY_DIR/conf.d"
 
@@ -168,33 +193,51 @@ display_start() {
   fi
   DISPLAY_NUMBER=$(tr -dc 0-9 < "$DISPLAY_DIR/number")
   export DISPLAY=":$DISPLAY_NUMBER"
+  display_use "$first" || { display_stop; return 1; }
+}
 
-  # Outputs other than DUMMY0 start disconnected and without modes; giving
-  # one a mode connects it.
-  local -a args=()
-  for ((i = 0; i < ${#sizes[@]}; i++)); do
-    if (( i > 0 )); then
-      xrandr --addmode "DUMMY$i" "${sizes[$i]}" || { display_stop; return 1; }
+# display_use LAYOUT: the running server shows LAYOUT, one of those it was
+# started with: its monitors on DUMMY0.., the others off, the screen just as
+# large as the layout.
+display_use() {
+  local parts
+  parts=$(_display_layout_parts "$1") || return 1
+  local -a args=() want=()
+  local w h x y i=0 vw vh
+  while read -r w h x y; do
+    if [[ $w == size ]]; then
+      vw=$h
+      vh=$x
+      continue
     fi
-    args+=(--output "DUMMY$i" --mode "${sizes[$i]}" --pos "$((xs[i] - minx))x$((ys[i] - miny))")
+    # Outputs other than DUMMY0 start disconnected and without modes; giving
+    # one a mode connects it.
+    if (( i > 0 )) && [[ $DISPLAY_MODES != *" DUMMY$i:${w}x${h} "* ]]; then
+      xrandr --addmode "DUMMY$i" "${w}x${h}" || return 1
+      DISPLAY_MODES+="DUMMY$i:${w}x${h} "
+    fi
+    args+=(--output "DUMMY$i" --mode "${w}x${h}" --pos "${x}x${y}")
     (( i == 0 )) && args+=(--primary)
+    want+=("DUMMY$i ${w}x${h}+$x+$y")
+    i=$((i + 1))
+  done <<< "$parts"
+  local output
+  for output in $(display_monitors | awk '{ print $1 }'); do
+    [[ ${output#DUMMY} -ge $i ]] && args+=(--output "$output" --off)
   done
   # xrandr 1.5.1 may abort while freeing memory after a multi-output change
   # ("free(): invalid pointer") although the change was made: check the
   # result rather than its exit status.
-  xrandr "${args[@]}" > "$DISPLAY_DIR/xrandr.out" 2>&1 || true
+  xrandr --fb "${vw}x${vh}" "${args[@]}" > "$DISPLAY_DIR/xrandr.out" 2>&1 || true
 
-  local want got
-  want=$(for ((i = 0; i < ${#sizes[@]}; i++)); do
-    echo "DUMMY$i ${sizes[$i]}+$((xs[i] - minx))+$((ys[i] - miny))"
-  done)
+  local got
   got=$(display_monitors)
-  if [[ $got != "$want" ]]; then
+  if [[ $got != "$(printf '%s\n' "${want[@]}")" ]]; then
     echo "display: layout not applied; wanted:" >&2
-    echo "$want" >&2
+    printf '%s\n' "${want[@]}" >&2
     echo "got:" >&2
     echo "$got" >&2
-    display_stop
+    cat "$DISPLAY_DIR/xrandr.out" >&2
     return 1
   fi
 }

@@ -1,349 +1,251 @@
 # shellcheck shell=bash
-# The end-to-end harness for Parqueta.scr under Wine: test bookkeeping, the
-# saver's process, its windows as winprobe sees them, input through xdotool,
-# and screenshots. Sourced by tests/e2e/run-windows-saver.sh after display.sh
-# and wine.sh.
+# The end-to-end harness: registering cases, running each one fresh, bounded
+# waits, and the PASS/FAIL bookkeeping. The platform is a driver
+# (lib/driver-x11.sh, lib/driver-wine.sh) with the same verbs on each; the
+# runner is tests/e2e/run.sh.
 #
-# Every test is a shell function run in a subshell by e2e_test; it fails with
-# `fail MESSAGE` (which ends the test) and may start one saver at a time with
-# saver_start (a second, short-lived instance with saver_start_other). Anything
-# a test leaves running is ended by the harness afterwards.
+# How to add a case
+#   1. Pick the file in tests/e2e/cases/ for its concern (run.sh sources every
+#      cases/*.sh; a new concern gets a new file). Write a function that uses
+#      only the driver's verbs and the harness's helpers, e.g.
 #
-# What Wine does here, found out by trying (Wine 8.0, unmanaged windows):
-# - When a window appears under a still pointer, X sends it EnterNotify and
-#   Wine turns that into a WM_MOUSEMOVE at the pointer's position, as Windows
-#   does: a saver window that appears under the pointer takes the pointer's
-#   position as its first move. A window the pointer has not yet been over
-#   sees its first move when the pointer enters it.
-# - Wine merges WM_MOUSEMOVE messages that are still queued, so a move made
-#   before the saver has read that first one may become the first move itself.
-#   The mouse tests make their first move along one axis only and then test
-#   the other, so the origin is known on the axis under test either way.
-# - The RandR server keeps the pointer on the monitors: it cannot be parked in
-#   a gap of the layout.
-# - xdotool's keys go to the window Wine gave the focus to: the saver window
-#   shown last, then the next one when that hides.
+#        # A click on the main window ends the saver.
+#        case_click_ends() {
+#          saver_show 1                      # starts "/s", waits for 1 window
+#          click 1
+#          expect_ended 0 "a click on the main window"
+#        }
+#
+#      The verbs (see the drivers for details): saver_start [ARGS],
+#      saver_show COUNT [ARGS], saver_run ARGS (to its end: STATUS, $T/out,
+#      $T/err), saver_windows, saver_window N, window_mapped ID,
+#      window_unmapped ID, focus_is ID, pointer_move X Y, click [BUTTON],
+#      type_key KEY..., expect_running WHAT, expect_ended STATUS WHAT,
+#      screenshot FILE, about_start [ARGS], about_control NAME, ...
+#   2. Register it under the function:
+#        e2e_case [--layout single|dual|triple] [--on x11|wine] NAME FUNCTION [ARGS...]
+#      Without --on it runs on every driver: write a behaviour the platforms
+#      share once, and give only what truly differs to --on. The layout
+#      (default single) is the monitors the display has while it runs.
+#   3. Run it alone: tests/e2e/run.sh --driver x11 --only 'NAME'
+#
+# Each case runs in a subshell with its own scratch folder $T (kept with
+# --keep), HOME=$T/home, XDG_RUNTIME_DIR (mode 700), XDG_CONFIG_HOME,
+# XDG_DATA_HOME and XDG_CACHE_HOME under it, the root window painted
+# E2E_ROOT_COLOUR and the pointer at 500,400. `fail MESSAGE` ends it as
+# failed; `note MESSAGE` only logs. Its output is shown when it fails.
+# Whatever it started is ended afterwards. Every wait is bounded (wait_until);
+# nothing sleeps a fixed time to see whether something happened.
 
+# Seconds a case waits for something that should happen (a window, an exit).
+E2E_WAIT=${E2E_WAIT:-20}
+# No program under test lives longer than this, whatever a case does.
+E2E_LIMIT=${E2E_LIMIT:-90}
+# The colour the root window is painted before each case, RRGGBB.
+E2E_ROOT_COLOUR=${E2E_ROOT_COLOUR:-206040}
+
+# Monitor layouts, WxH+X+Y each, the first one primary at 0,0.
+declare -A E2E_LAYOUTS=(
+  [single]="1024x768+0+0"
+  [dual]="1024x768+0+0,800x600+1024+100"
+  [triple]="1024x768+0+0,800x600+1024+100,640x480+1824+0"
+)
+E2E_LAYOUT_ORDER=(single dual triple)
+
+E2E_CASE_NAMES=()
+E2E_CASE_LAYOUTS=()
+E2E_CASE_DRIVERS=()
+E2E_CASE_XFAILS=()
+E2E_CASE_COMMANDS=()
 E2E_PASSED=0
 E2E_FAILED=0
 E2E_FAILED_NAMES=()
-# Seconds a test waits for something that should happen (a window, an exit).
-E2E_WAIT=${E2E_WAIT:-20}
-# Seconds a test watches for something that should not happen (the saver
-# ending after a key that must not end it). Input reaches the saver in well
-# under this; a longer value only makes the suite slower.
-E2E_GRACE=${E2E_GRACE:-0.8}
-# No saver process lives longer than this, whatever a test does.
-E2E_SAVER_LIMIT=${E2E_SAVER_LIMIT:-90}
+E2E_XFAILED_NAMES=()
 
-# Set by e2e_setup: E2E_WORK (scratch folder), WINPROBE (winprobe.exe),
-# E2E_SCR (the 64-bit Parqueta.scr under test).
+# e2e_case [--layout L] [--on DRIVER] [--xfail WHY] NAME FUNCTION [ARGS...]
+# registers a case. --xfail marks a known bug of the program: its failure is
+# expected and not counted, and a pass counts as a failure so that the mark
+# goes once the bug is fixed.
+e2e_case() {
+  local layout=single on="" xfail=""
+  while [[ $1 == --* ]]; do
+    case $1 in
+      --layout) layout=$2 ;;
+      --on) on=$2 ;;
+      --xfail) xfail=$2 ;;
+      *) echo "e2e_case: unknown option $1" >&2; return 2 ;;
+    esac
+    shift 2
+  done
+  [[ -n ${E2E_LAYOUTS[$layout]:-} ]] || { echo "e2e_case $1: unknown layout $layout" >&2; return 2; }
+  local command
+  printf -v command '%q ' "${@:2}"
+  E2E_CASE_NAMES+=("$1")
+  E2E_CASE_LAYOUTS+=("$layout")
+  E2E_CASE_DRIVERS+=("$on")
+  E2E_CASE_XFAILS+=("$xfail")
+  E2E_CASE_COMMANDS+=("$command")
+}
 
-e2e_log() { printf '  %s\n' "$*" >&2; }
-
-# Ends the current test as failed.
 fail() {
-  printf '  FAILED: %s\n' "$*" >&2
+  printf 'FAILED: %s\n' "$*"
   exit 1
 }
+note() { printf '%s\n' "$*"; }
 
-# e2e_test NAME FUNCTION [ARGS...]: runs one test and counts it.
-e2e_test() {
-  local name=$1
-  shift
-  local log="$E2E_WORK/logs/${name//[^A-Za-z0-9_.-]/_}.log"
-  local rc=0 started=$SECONDS
-  : > "$E2E_WORK/pids"
-  (
-    set -uo pipefail
-    E2E_TEST_NAME=$name
-    E2E_TEST_DIR="$E2E_WORK/tests/${name//[^A-Za-z0-9_.-]/_}"
-    mkdir -p "$E2E_TEST_DIR"
-    if [[ -n ${E2E_TRACE:-} ]]; then
-      PS4='+ ${EPOCHREALTIME} '
-      set -x
-    fi
-    "$@"
-  ) > "$log" 2>&1 || rc=$?
-  e2e_end_leftovers >> "$log" 2>&1
-  if (( rc == 0 )); then
-    E2E_PASSED=$((E2E_PASSED + 1))
-    printf 'PASS %s (%ds)\n' "$name" $((SECONDS - started))
-  else
-    E2E_FAILED=$((E2E_FAILED + 1))
-    E2E_FAILED_NAMES+=("$name")
-    printf 'FAIL %s (%ds)\n' "$name" $((SECONDS - started))
-    sed 's/^/    | /' "$log"
-  fi
-}
-
-# Polls COMMAND every 0.1 s until it succeeds, for at most SECONDS.
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds, at most
+# SECONDS (a decimal is fine); the status is COMMAND's last one.
 wait_until() {
   local seconds=$1
   shift
-  local deadline=$((SECONDS + ${seconds%.*} + 1))
-  local tries=$((${seconds%.*} * 10))
-  local i
-  for ((i = 0; i <= tries && SECONDS <= deadline; i++)); do
+  local deadline
+  deadline=$(($(date +%s%N) + $(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1e9 }')))
+  while (($(date +%s%N) < deadline)); do
     "$@" && return 0
-    sleep 0.1
+    sleep 0.05
   done
   "$@"
 }
 
-# ---- Windows side --------------------------------------------------------
+# e2e_track PID...: processes a case started, ended after it if still there.
+e2e_track() { printf '%s\n' "$@" >> "$E2E_WORK/pids"; }
 
-# winprobe under Wine; its CR LF line ends become LF.
-probe() {
-  timeout -k 5 30 env WINELOADER="$WINE_LOADER64" "$WINE_LOADER64" "$WINPROBE" "$@" | tr -d '\r'
-  return "${PIPESTATUS[0]}"
-}
-
-# The folder of one test's copy of the saver, inside the prefix's drive C:
-# where a Windows program sees it as C:\e2e\NAME.
-saver_folder() {
-  local folder="$WINEPREFIX/drive_c/e2e/${E2E_TEST_NAME//[^A-Za-z0-9_.-]/_}"
-  mkdir -p "$folder"
-  [[ -f $folder/Parqueta.scr ]] || cp "$E2E_SCR" "$folder/Parqueta.scr"
-  printf '%s\n' "$folder"
-}
-
-# The Windows path of a file under the prefix's drive C:.
-windows_path() {
-  local rel=${1#"$WINEPREFIX/drive_c/"}
-  printf 'C:\\%s\n' "${rel//\//\\}"
-}
-
-# saver_start ARGS...: runs this test's Parqueta.scr with ARGS in the
-# background; SAVER_PID is its process (a timeout wrapper around Wine's loader,
-# which passes the program's exit status on).
-saver_start() {
-  local folder
-  folder=$(saver_folder)
-  SAVER_FOLDER=$folder
-  _saver_spawn "$folder" "$@"
-  SAVER_PID=$!
-}
-
-# saver_start_other ARGS...: a second instance, OTHER_PID.
-saver_start_other() {
-  _saver_spawn "$(saver_folder)" "$@"
-  OTHER_PID=$!
-}
-
-_saver_spawn() {
-  local folder=$1
-  shift
-  (
-    cd "$folder" || exit 99
-    exec timeout -k 5 "$E2E_SAVER_LIMIT" env WINELOADER="$WINE_LOADER64" "$WINE_LOADER64" Parqueta.scr "$@"
-  ) >> "$E2E_WORK/logs/wine-output.log" 2>&1 < /dev/null &
-  echo "$!" >> "$E2E_WORK/pids"
-}
-
-# process_exits PID SECONDS: waits for the process to end; its exit status is
-# then in EXIT_STATUS. False when it is still running after SECONDS.
-process_exits() {
-  local pid=$1 seconds=$2
-  wait_until "$seconds" _process_gone "$pid" || return 1
-  EXIT_STATUS=0
-  wait "$pid" || EXIT_STATUS=$?
-  return 0
-}
-_process_gone() { ! kill -0 "$1" 2> /dev/null; }
-
-# process_stays PID SECONDS: true when the process is still running after
-# SECONDS (it is watched the whole time, so an early exit shows at once).
-process_stays() {
-  local pid=$1 seconds=$2
-  local end=$(( $(date +%s%N) + $(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1e9 }') ))
-  while (( $(date +%s%N) < end )); do
-    kill -0 "$pid" 2> /dev/null || return 1
+# Ends every tracked process: TERM first, KILL for any still there 2 s later.
+e2e_end_tracked() {
+  local file=$E2E_WORK/pids pid i alive
+  [[ -s $file ]] || return 0
+  local -a pids
+  mapfile -t pids < "$file"
+  for pid in "${pids[@]}"; do kill -TERM "$pid" 2> /dev/null && echo "ended process $pid left running"; done
+  for ((i = 0; i < 40; i++)); do
+    alive=0
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2> /dev/null && alive=1; done
+    ((alive)) || break
     sleep 0.05
   done
-  kill -0 "$pid" 2> /dev/null
+  for pid in "${pids[@]}"; do kill -KILL "$pid" 2> /dev/null; done
+  : > "$file"
 }
 
-# Asserts that the saver ends by itself within E2E_WAIT seconds with status 0.
-expect_saver_exits_cleanly() {
-  local why=${1:-}
-  process_exits "$SAVER_PID" "$E2E_WAIT" || fail "the saver is still running${why:+ after $why}"
-  (( EXIT_STATUS == 0 )) || fail "the saver ended with status $EXIT_STATUS${why:+ after $why}"
+# The file name form of a case name.
+e2e_slug() { printf '%s' "${1//[^A-Za-z0-9_.-]/_}"; }
+
+# e2e_selected INDEX: the case runs on this driver and passes --only.
+e2e_selected() {
+  local i=$1
+  [[ -z ${E2E_CASE_DRIVERS[$i]} || ${E2E_CASE_DRIVERS[$i]} == "$E2E_DRIVER" ]] || return 1
+  [[ -z ${E2E_ONLY:-} || ${E2E_CASE_NAMES[$i]} =~ $E2E_ONLY ]]
 }
 
-expect_saver_running() {
-  local why=$1
-  process_stays "$SAVER_PID" "$E2E_GRACE" || {
-    process_exits "$SAVER_PID" 1 || true
-    fail "the saver ended (status ${EXIT_STATUS:-?}) after $why"
-  }
+# e2e_run_case INDEX: one case in a subshell with its own folders.
+e2e_run_case() {
+  local i=$1
+  local name=${E2E_CASE_NAMES[$i]} xfail=${E2E_CASE_XFAILS[$i]}
+  local dir
+  dir=$E2E_WORK/cases/$E2E_DRIVER-$(e2e_slug "$name")
+  local rc=0 started=$SECONDS
+  mkdir -p "$dir/home" "$dir/run" "$dir/config" "$dir/data" "$dir/cache"
+  chmod 700 "$dir/run"
+  : > "$E2E_WORK/pids"
+  (
+    set -uo pipefail
+    T=$dir
+    E2E_CASE_NAME=$name
+    export HOME=$dir/home XDG_RUNTIME_DIR=$dir/run XDG_CONFIG_HOME=$dir/config
+    export XDG_DATA_HOME=$dir/data XDG_CACHE_HOME=$dir/cache
+    unset XSCREENSAVER_WINDOW XDG_PICTURES_DIR
+    if [[ -n ${E2E_TRACE:-} ]]; then
+      PS4='+ ${EPOCHREALTIME} '
+      set -x
+    fi
+    driver_case_begin || fail "could not prepare the case"
+    eval "${E2E_CASE_COMMANDS[$i]}"
+  ) > "$dir/log" 2>&1 || rc=$?
+  e2e_end_tracked >> "$dir/log" 2>&1
+  driver_case_end >> "$dir/log" 2>&1
+  e2e_count "$name" "$rc" $((SECONDS - started)) "$xfail" "$dir/log"
 }
 
-# Every top-level window of the running Parqueta.scr processes, topmost first,
-# as winprobe prints them (the IME helper windows left out).
-saver_process_windows() {
-  probe windows Parqueta.scr "$@" 2> /dev/null | grep -v 'class="IME"' || true
-}
-
-# The saver's own windows (class ParquetaSaverWindow), topmost first.
-saver_windows() { saver_process_windows | grep 'class="ParquetaSaverWindow"' || true; }
-visible_saver_windows() { saver_windows | grep ' visible=1 ' || true; }
-count_lines() { if [[ -z $1 ]]; then echo 0; else printf '%s\n' "$1" | wc -l; fi; }
-
-# Waits until COUNT saver windows are visible.
-wait_saver_windows() {
-  local count=$1
-  wait_until "$E2E_WAIT" _has_visible_saver_windows "$count" ||
-    fail "wanted $count visible saver windows; have: $(count_lines "$(visible_saver_windows)")"
-}
-_has_visible_saver_windows() { [[ $(count_lines "$(visible_saver_windows)") -eq $1 ]]; }
-
-# The visible message box (#32770) of the saver, with its children, or nothing.
-message_box() {
-  local all
-  all=$(saver_process_windows --children)
-  # The box's own line and the child lines that follow it.
-  printf '%s\n' "$all" | awk '/^window / { inbox = ($0 ~ /class="#32770"/ && $0 ~ / visible=1 /) } inbox'
-}
-
-wait_message_box() {
-  wait_until "$E2E_WAIT" _has_message_box || fail "no message box appeared"
-  # The static text may be filled in just after the box shows.
-  wait_until 5 _message_box_has_text || true
-}
-_has_message_box() { [[ -n $(message_box) ]]; }
-_message_box_has_text() { [[ -n $(message_box_text "$(message_box)") ]]; }
-
-# field LINE NAME: the value of NAME=... on a winprobe line (not for text).
-field() { sed -n "s/.* $2=\\([^ ]*\\).*/\\1/p" <<< "$1" | head -n 1; }
-
-# The text="..." of a winprobe line, unescaped.
-text_of() {
-  local t
-  t=$(sed -n 's/.* text="\(.*\)"$/\1/p' <<< "$1")
-  t=${t//\\\"/\"}
-  t=${t//\\n/$'\n'}
-  printf '%s' "${t//\\\\/\\}"
-}
-
-# The message of a box: its static text control (id 65535).
-message_box_text() { text_of "$(grep '^child .* id=65535 class="Static"' <<< "$1" | head -n 1)"; }
-
-# Checks that BOX is captioned "Parqueta", says TEXT (exactly, or matching the
-# extended regular expression when the third argument is "match"), and has
-# one button, OK, and no icon unless icon=yes is given.
-expect_message_box() {
-  local box=$1 text=$2 how=${3:-exact} icon=${4:-no}
-  local caption said buttons icons
-  caption=$(text_of "$(head -n 1 <<< "$box")")
-  [[ $caption == Parqueta ]] || fail "message box caption is '$caption', not 'Parqueta'"
-  said=$(message_box_text "$box")
-  if [[ $how == match ]]; then
-    [[ $said =~ $text ]] || fail "message box says '$said'; wanted a match for '$text'"
+# e2e_count NAME STATUS SECONDS XFAIL LOG: counts a result and says it.
+e2e_count() {
+  local name=$1 rc=$2 took=$3 xfail=$4 log=$5
+  if [[ -n $xfail ]]; then
+    if ((rc != 0)); then
+      E2E_XFAILED_NAMES+=("$name")
+      printf 'XFAIL %s (%ds): known bug: %s\n' "$name" "$took" "$xfail"
+    else
+      E2E_FAILED=$((E2E_FAILED + 1))
+      E2E_FAILED_NAMES+=("$name")
+      printf 'FAIL %s (%ds): passes now; remove its expected-failure mark\n' "$name" "$took"
+    fi
+  elif ((rc == 0)); then
+    E2E_PASSED=$((E2E_PASSED + 1))
+    printf 'PASS %s (%ds)\n' "$name" "$took"
   else
-    [[ $said == "$text" ]] || fail "message box says '$said', not '$text'"
-  fi
-  buttons=$(grep '^child .* class="Button" .* visible=1 ' <<< "$box" || true)
-  [[ $(count_lines "$buttons") -eq 1 && $(text_of "$buttons") == OK ]] ||
-    fail "message box buttons are not one OK: $(printf '%s' "$buttons" | tr '\n' ';')"
-  icons=$(grep -c '^child .* icon=1 ' <<< "$box" || true)
-  if [[ $icon == no ]]; then
-    (( icons == 0 )) || fail "message box shows an icon"
-  else
-    (( icons == 1 )) || fail "message box shows no icon"
+    E2E_FAILED=$((E2E_FAILED + 1))
+    E2E_FAILED_NAMES+=("$name")
+    printf 'FAIL %s (%ds)\n' "$name" "$took"
+    [[ -f $log ]] && sed 's/^/    | /' "$log"
   fi
 }
 
-# Presses OK on the visible message box.
-click_ok() {
-  local box ok
-  box=$(message_box)
-  ok=$(grep '^child .* class="Button" .* visible=1 .*text="OK"$' <<< "$box" | head -n 1)
-  [[ -n $ok ]] || fail "no OK button to press"
-  probe click "$(field "$ok" hwnd)" || fail "could not press OK"
+# e2e_run_all: every selected case of the driver, a layout at a time (the
+# display switches with e2e_use_layout, which the driver may extend).
+e2e_run_all() {
+  local layout i any
+  for layout in "${E2E_LAYOUT_ORDER[@]}"; do
+    any=0
+    for i in "${!E2E_CASE_NAMES[@]}"; do
+      [[ ${E2E_CASE_LAYOUTS[$i]} == "$layout" ]] && e2e_selected "$i" && any=1
+    done
+    ((any)) || continue
+    echo "== $E2E_DRIVER, $layout layout: ${E2E_LAYOUTS[$layout]}"
+    if ! e2e_use_layout "$layout"; then
+      for i in "${!E2E_CASE_NAMES[@]}"; do
+        [[ ${E2E_CASE_LAYOUTS[$i]} == "$layout" ]] && e2e_selected "$i" || continue
+        e2e_count "${E2E_CASE_NAMES[$i]}" 1 0 "" /dev/null
+        echo "    | not run: the $layout layout did not come up"
+      done
+      continue
+    fi
+    for i in "${!E2E_CASE_NAMES[@]}"; do
+      [[ ${E2E_CASE_LAYOUTS[$i]} == "$layout" ]] && e2e_selected "$i" && e2e_run_case "$i"
+    done
+  done
 }
 
-# ---- X side --------------------------------------------------------------
-
-# The solid colour the X root shows while the saver starts.
-E2E_ROOT_COLOUR=${E2E_ROOT_COLOUR:-#3366cc}
-
-# Moves the pointer and waits until the server has it there (--sync waits
-# for a change, so it is skipped when the pointer is there already).
-pointer_to() {
-  [[ $(pointer_at) == "$1 $2" ]] && return 0
-  timeout 10 xdotool mousemove --sync "$1" "$2" || fail "could not move the pointer to $1,$2"
+# e2e_use_layout NAME: the display shows that layout; E2E_MONITORS holds its
+# rectangles; the driver then adapts (driver_layout_changed).
+e2e_use_layout() {
+  local layout=$1
+  IFS=, read -r -a E2E_MONITORS <<< "${E2E_LAYOUTS[$layout]}"
+  E2E_MONITOR_COUNT=${#E2E_MONITORS[@]}
+  E2E_LAYOUT=$layout
+  display_use "${E2E_LAYOUTS[$layout]}" || return 1
+  driver_layout_changed "$layout"
 }
-press() { xdotool key --clearmodifiers "$@"; }
 
-# Where the pointer is, "X Y".
-pointer_at() { xdotool getmouselocation --shell | awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } END { print x, y }'; }
-
-screenshot() { timeout 30 /usr/bin/import -window root "$1"; }
-
-# share_of_colour IMAGE WxH+X+Y COLOUR: the fraction (0..1) of the area's
-# pixels that are exactly COLOUR.
-share_of_colour() {
-  timeout 30 /usr/bin/convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" \
-    -format '%[fx:mean]' info:
+# The summary; the status is 1 when a case failed.
+e2e_summary() {
+  ((${#E2E_XFAILED_NAMES[@]} == 0)) || echo "expected failures (known bugs): ${E2E_XFAILED_NAMES[*]}"
+  ((E2E_FAILED == 0)) || printf 'failed: %s\n' "${E2E_FAILED_NAMES[@]}"
+  echo "$E2E_PASSED passed, $E2E_FAILED failed"
+  ((E2E_FAILED == 0))
 }
+
+# ---- helpers for cases ---------------------------------------------------
+
+# Splits "WxH+X+Y" into "W H X Y".
+rect_parts() { local w h x y; IFS='x+' read -r w h x y <<< "$1"; echo "$w $h $x $y"; }
 
 # less_than A B: A < B for decimal fractions.
 less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
-# ---- Files ---------------------------------------------------------------
+count_lines() { if [[ -z $1 ]]; then echo 0; else printf '%s\n' "$1" | wc -l; fi; }
+line_count_is() { [[ $(wc -l < "$1") -eq $2 ]]; }
 
-# Little-endian unsigned (u) or signed (d) integer of SIZE bytes at OFFSET.
-le_int() { od -An -t "$1$2" -j "$3" -N "$2" "$4" | tr -d ' '; }
+convert_() { timeout 30 /usr/bin/convert "$@"; }
 
-# expect_bmp FILE WIDTH HEIGHT: a whole 24-bit uncompressed BMP of that size.
-expect_bmp() {
-  local file=$1 width=$2 height=$3
-  local magic size offset header w h planes bits compression image row
-  magic=$(head -c 2 "$file")
-  [[ $magic == BM ]] || fail "$file does not start with BM"
-  size=$(stat -c %s "$file")
-  row=$(( (width * 3 + 3) / 4 * 4 ))
-  (( size == 54 + row * height )) || fail "$file has $size bytes, not $((54 + row * height))"
-  (( $(le_int u 4 2 "$file") == size )) || fail "$file's header gives a file size of $(le_int u 4 2 "$file")"
-  offset=$(le_int u 4 10 "$file")
-  header=$(le_int u 4 14 "$file")
-  w=$(le_int d 4 18 "$file")
-  h=$(le_int d 4 22 "$file")
-  planes=$(le_int u 2 26 "$file")
-  bits=$(le_int u 2 28 "$file")
-  compression=$(le_int u 4 30 "$file")
-  image=$(le_int u 4 34 "$file")
-  (( offset == 54 && header == 40 )) || fail "$file: pixel offset $offset, header size $header (want 54, 40)"
-  (( w == width && (h == height || h == -height) )) || fail "$file is ${w}x${h}, not ${width}x${height}"
-  (( planes == 1 && bits == 24 && compression == 0 )) ||
-    fail "$file: planes $planes, $bits bits, compression $compression (want 1, 24, 0)"
-  (( image == 0 || image == row * height )) || fail "$file: image size field $image"
-}
-
-# ---- Clean-up ------------------------------------------------------------
-
-# Ends whatever the last test started and left running.
-e2e_end_leftovers() {
-  local pid left=0
-  while read -r pid; do
-    [[ -n $pid ]] || continue
-    if kill -0 "$pid" 2> /dev/null; then
-      left=1
-      echo "ending process $pid left running by the test"
-      kill -TERM "$pid" 2> /dev/null || true
-    fi
-  done < "$E2E_WORK/pids"
-  while read -r pid; do
-    [[ -n $pid ]] || continue
-    timeout 10 tail --pid="$pid" -f /dev/null 2> /dev/null || kill -KILL "$pid" 2> /dev/null || true
-  done < "$E2E_WORK/pids"
-  : > "$E2E_WORK/pids"
-  # A Windows process whose loader was ended goes with it; if one is somehow
-  # still there, it would hold the single-instance lock for the next test.
-  if (( left )) && probe windows Parqueta.scr > /dev/null 2>&1; then
-    echo "a Parqueta.scr process is still there; restarting Wine"
-    wine_server_restart
-  fi
-  return 0
-}
+# The links the About box offers.
+MAIL_LINK='mailto:Parqueta Studio <hello@parqueta.example> ?subject=Parqueta'
+WEB_LINK='http://parqueta.example/'

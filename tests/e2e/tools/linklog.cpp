@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "../tools/ProbeText.h"
+#include "ProbeText.h"
 
 namespace {
 

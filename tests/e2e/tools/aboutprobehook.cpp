@@ -24,7 +24,7 @@
 #include <cstring>
 #include <string>
 
-#include "../tools/ProbeText.h"
+#include "ProbeText.h"
 
 namespace {
 

@@ -49,7 +49,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/ProbeText.h"
+#include "ProbeText.h"
 
 namespace {
 

@@ -1,0 +1,173 @@
+# shellcheck shell=bash
+# The X11 driver: the Linux program, parqueta, on the harness's X server.
+# Input is real X input through XTEST (xdotool); what the program shows is read
+# back from the server (xprobe, built with the program as a target of the
+# normal build, xprop and xwininfo). A link the About box opens goes to an
+# xdg-open stand-in first on PATH that logs each argument to $LINK_LOG.
+#
+# Set before driver_setup: E2E_PARQUETA (the program), E2E_XPROBE.
+
+E2E_DRIVER=x11
+
+xprobe() { timeout -k 2 30 "$E2E_XPROBE" "$@"; }
+xdo() { timeout -k 2 10 xdotool "$@"; }
+xprop_() { LC_ALL=C.UTF-8 timeout -k 2 10 xprop "$@"; }
+xwininfo_() { LC_ALL=C.UTF-8 timeout -k 2 10 xwininfo "$@"; }
+
+driver_setup() {
+  [[ -x $E2E_PARQUETA ]] || { echo "x11 driver: no program at $E2E_PARQUETA" >&2; return 1; }
+  [[ -x $E2E_XPROBE ]] || { echo "x11 driver: no xprobe at $E2E_XPROBE" >&2; return 1; }
+  mkdir -p "$E2E_WORK/x11-bin"
+  # The stand-in opener: every argument on its own line.
+  cat > "$E2E_WORK/x11-bin/xdg-open" << 'EOF'
+#!/bin/sh
+for argument in "$@"; do printf '%s\n' "$argument"; done >> "${LINK_LOG:-/dev/null}"
+EOF
+  chmod +x "$E2E_WORK/x11-bin/xdg-open"
+  export PATH="$E2E_WORK/x11-bin:$PATH"
+}
+driver_teardown() { :; }
+driver_layout_changed() { :; }
+
+# The screen before each case: the root painted plain, the pointer on the
+# primary monitor.
+driver_case_begin() {
+  export LINK_LOG=$T/links.log
+  timeout 10 xsetroot -solid "#$E2E_ROOT_COLOUR" || return 1
+  xdo mousemove 500 400
+}
+driver_case_end() { :; }
+
+# ---- the program -----------------------------------------------------------
+
+# child_of PID: the (first) child process of PID, once it has one.
+child_of() {
+  local i child=""
+  for ((i = 0; i < 100; i++)); do
+    child=$(pgrep -P "$1" | head -1)
+    [[ -n $child ]] && break
+    sleep 0.02
+  done
+  printf '%s\n' "$child"
+}
+
+# saver_start [ARGS...]: runs parqueta with ARGS in the background. PQ is
+# its timeout wrapper (whose exit status is parqueta's), PQ_PID parqueta
+# itself; its output goes to $T/out and $T/err.
+saver_start() {
+  timeout -k 3 "$E2E_LIMIT" "$E2E_PARQUETA" "$@" > "$T/out" 2> "$T/err" < /dev/null &
+  PQ=$!
+  e2e_track "$PQ"
+  PQ_PID=$(child_of "$PQ")
+  [[ -n $PQ_PID ]] || fail "parqueta $* did not start"
+  e2e_track "$PQ_PID"
+}
+
+# saver_run ARGS...: runs parqueta to its end, at most E2E_WAIT seconds;
+# STATUS, $T/out, $T/err.
+saver_run() {
+  STATUS=0
+  timeout -k 2 "$E2E_WAIT" "$E2E_PARQUETA" "$@" > "$T/out" 2> "$T/err" < /dev/null || STATUS=$?
+}
+
+running() { kill -0 "$PQ" 2> /dev/null; }
+gone() { ! kill -0 "$PQ" 2> /dev/null; }
+
+# saver_show COUNT [ARGS...]: starts "/s" (or ARGS) and waits until COUNT
+# windows are mapped and it paints: from then on its signal handling and
+# grabs are in place. MAIN is the main window.
+saver_show() {
+  local count=$1
+  shift
+  (($# > 0)) || set -- /s
+  saver_start "$@"
+  wait_until "$E2E_WAIT" has_mapped_savers "$count" || fail "$count saver windows did not appear; got: $(saver_windows)"
+  MAIN=$(saver_window 1)
+  xprobe changes "$MAIN" 2 "$E2E_WAIT" > /dev/null || fail "the main window does not change"
+}
+
+# expect_ended STATUS WHAT: parqueta ends with STATUS after WHAT.
+expect_ended() {
+  local want=$1 what=$2 got=0
+  wait_until "$E2E_WAIT" gone || fail "parqueta still runs $E2E_WAIT s after $what"
+  wait "$PQ" || got=$?
+  ((got == want)) || fail "after $what parqueta exited with $got, not $want; stderr: $(cat "$T/err")"
+  note "ok: $what ends it with $want"
+}
+
+# expect_running WHAT: WHAT did not end the saver. The main window is watched
+# until it has changed three more times: the saver handles all queued input
+# before it paints, so whatever was sent before has been handled by then.
+expect_running() {
+  local what=$1 seen=0
+  xprobe changes "$MAIN" 3 "$E2E_WAIT" > /dev/null || seen=$?
+  if ((seen == 3)) || ! running; then fail "$what ended the saver"; fi
+  ((seen == 0)) || note "note: the main window did not change three times in $E2E_WAIT s"
+  note "ok: still running after $what"
+}
+
+# ---- its windows -------------------------------------------------------------
+
+# "ID WxH+X+Y mapped|unmapped override|managed INSTANCE/CLASS" for every window
+# named Parqueta, in creation order: the first is the main one.
+saver_windows() { xprobe savers; }
+saver_window() { saver_windows | sed -n "${1}p" | cut -d' ' -f1; }
+mapped_savers() { saver_windows | grep -c ' mapped '; }
+has_mapped_savers() { [[ $(mapped_savers) == "$1" ]]; }
+window_mapped() { saver_windows | grep -q "^$1 .* mapped "; }
+window_unmapped() { saver_windows | grep -q "^$1 .* unmapped "; }
+window_sized() { saver_windows | grep -q "^$1 $2+"; }
+focused_window() { xprobe focus; }
+focus_is() { [[ $(xprobe focus) == "$1" ]]; }
+
+# ---- input and output ---------------------------------------------------------
+
+# pointer_move X Y: moves the pointer there (one motion event).
+pointer_move() { xdo mousemove "$1" "$2"; }
+# click [BUTTON]: a press and release where the pointer is (default 1).
+click() { xdo click "${1:-1}"; }
+# type_key KEY...: each key pressed and released (xdotool key names, e.g.
+# a, Escape, shift+Tab).
+type_key() { xdo key "$@"; }
+
+screenshot() { timeout 30 /usr/bin/import -window root "$1"; }
+
+# The X root at the start of a case is E2E_ROOT_COLOUR; fill paints a part of it.
+fill_screen() { xprobe fill "$@"; }
+
+# ---- the About box -----------------------------------------------------------
+
+about_window() { xwininfo_ -root -children | awk '/"Parqueta Screensaver"/ {print $1; exit}'; }
+
+has_about_window() { [[ -n $(about_window) ]]; }
+
+about_count() { xwininfo_ -root -children | grep -c '"Parqueta Screensaver"'; }
+
+# about_start [ARGS]: the About box (no argument, or ARGS such as /c) until its window is there with the keyboard focus; ABOUT is
+# its top-level window.
+about_start() {
+  saver_start "$@"
+  wait_until "$E2E_WAIT" has_about_window || fail "no About window"
+  ABOUT=$(about_window)
+  wait_until "$E2E_WAIT" focus_is "$ABOUT" || fail "the About window does not get the keyboard focus"
+}
+
+about_focus() { xprop_ -id "$ABOUT" -notype _PARQUETA_FOCUS | sed -n 's/^_PARQUETA_FOCUS = "\(.*\)"$/\1/p'; }
+
+about_focus_is() { [[ $(about_focus) == "$1" ]]; }
+
+# The child window of the box whose WM_CLASS instance is NAME.
+about_control() { xwininfo_ -id "$ABOUT" -tree | awk -v n="(\"$1\"" 'index($0, n) {print $1; exit}'; }
+
+# about_click NAME: a left click in the middle of that control.
+about_click() {
+  local id x y w h
+  id=$(about_control "$1")
+  [[ -n $id ]] || fail "no control $1"
+  read -r x y w h < <(xwininfo_ -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
+  xdo mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+# link_count_is N: the xdg-open stand-in has logged N lines.
+link_count_is() { [[ $(wc -l < "$LINK_LOG" 2> /dev/null || echo 0) -eq $1 ]]; }
