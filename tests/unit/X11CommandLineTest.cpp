@@ -28,6 +28,11 @@ TEST(X11CommandLine, SaverSwitchesGoToStartUpAndOptionsPickATarget) {
       {{"-window"}, nullptr, RunKind::Window, 0},
       {{"--help"}, nullptr, RunKind::Help, 0},
       {{"-help"}, nullptr, RunKind::Help, 0},
+      // Two dashes, as XScreenSaver's daemon passes every option.
+      {{"--root"}, nullptr, RunKind::Root, 0},
+      {{"--root"}, "0x400001", RunKind::WindowId, 0x400001},
+      {{"--window-id", "0x2A"}, nullptr, RunKind::WindowId, 42},
+      {{"--window"}, nullptr, RunKind::Window, 0},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -59,6 +64,11 @@ TEST(X11CommandLine, BadArgumentsAreNamed) {
       {{"-window-id", "99999999999999999999999"}, nullptr, "99999999999999999999999"},
       {{"-root", "extra"}, nullptr, "extra"},
       {{"-root"}, "window", "XSCREENSAVER_WINDOW"},
+      {{"---root"}, nullptr, "---root"},
+      {{"--s"}, nullptr, "--s"},
+      {{"--window-id"}, nullptr, "--window-id"},
+      {{"--window-id", "nope"}, nullptr, "--window-id: 'nope'"},
+      {{"--window", "extra"}, nullptr, "extra"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -77,8 +87,10 @@ TEST(X11CommandLine, HelpAndManPageListEveryOption) {
   for (std::size_t at; (at = plain.find("\\-")) != std::string::npos;) plain.erase(at, 1);
   const std::string usage = UsageText();
   for (const OptionRow& row : OptionTable()) {
-    EXPECT_NE(usage.find(row.name), std::string::npos) << row.name;
-    EXPECT_NE(plain.find(row.name), std::string::npos) << row.name << " is not in the man page";
+    for (const std::string& spelling : Spellings(row)) {
+      EXPECT_NE(usage.find(spelling), std::string::npos) << spelling;
+      EXPECT_NE(plain.find(spelling), std::string::npos) << spelling << " is not in the man page";
+    }
   }
 }
 

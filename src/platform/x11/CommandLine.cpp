@@ -1,21 +1,43 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace parqueta::x11 {
 
 const std::vector<OptionRow>& OptionTable() {
   static const std::vector<OptionRow> table = {
-      {"/s", "", "run the saver full screen on every monitor"},
-      {"/c", "", "show the About box (also with no argument at all)"},
-      {"/p", "", "do nothing: previews are not drawn"},
-      {"-root", "", "draw on the root window, or into the window named by XSCREENSAVER_WINDOW"},
-      {"-window-id", "ID", "draw into the existing window ID (decimal or 0x-hexadecimal)"},
-      {"-window", "", "draw in an ordinary resizable window"},
-      {"--help", "", "print this help and exit"},
+      {"/s", "", "run the saver full screen on every monitor", RunKind::StartUp},
+      {"/c", "", "show the About box (also with no argument at all)", RunKind::StartUp},
+      {"/p", "", "do nothing: previews are not drawn", RunKind::StartUp},
+      {"-root", "", "draw on the root window, or into the window named by XSCREENSAVER_WINDOW",
+       RunKind::Root},
+      {"-window-id", "ID", "draw into the existing window ID (decimal or 0x-hexadecimal)", RunKind::WindowId},
+      {"-window", "", "draw in an ordinary resizable window", RunKind::Window},
+      {"-help", "", "print this help and exit", RunKind::Help},
   };
   return table;
 }
+
+std::vector<std::string> Spellings(const OptionRow& row) {
+  if (row.name[0] != '-') return {row.name};
+  return {row.name, std::string("-") + row.name};
+}
+
+namespace {
+
+// The table's row for an option as typed, in either of its spellings.
+const OptionRow* FindOption(const std::string& option) {
+  for (const OptionRow& row : OptionTable()) {
+    if (row.kind == RunKind::StartUp) continue;  // switches are the start-up code's
+    for (const std::string& spelling : Spellings(row)) {
+      if (option == spelling) return &row;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 std::optional<std::uint64_t> ParseWindowId(const std::string& text) {
   std::string digits = text;
@@ -56,56 +78,58 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     return line;
   }
   const std::string& option = arguments.front();
-  const std::size_t expected = option == "-window-id" ? 2 : 1;
-  if (option != "-root" && option != "-window-id" && option != "-window" && option != "--help" &&
-      option != "-help") {
+  const OptionRow* row = FindOption(option);
+  if (row == nullptr) {
     error = "unknown option '" + option + "' (see --help)";
     return std::nullopt;
   }
+  const std::size_t expected = *row->valueName != '\0' ? 2 : 1;
   if (arguments.size() < expected) {
-    error = "-window-id needs a window id";
+    error = option + " needs a window id";
     return std::nullopt;
   }
   if (arguments.size() > expected) {
     error = "unexpected argument '" + arguments[expected] + "' after " + option;
     return std::nullopt;
   }
-  if (option == "--help" || option == "-help") {
-    line.kind = RunKind::Help;
-  } else if (option == "-window") {
-    line.kind = RunKind::Window;
-  } else if (option == "-window-id") {
+  line.kind = row->kind;
+  if (row->kind == RunKind::WindowId) {
     const auto id = ParseWindowId(arguments[1]);
     if (!id) {
-      error = "-window-id: '" + arguments[1] + "' is not a window id (decimal or 0x-hexadecimal)";
+      error = option + ": '" + arguments[1] + "' is not a window id (decimal or 0x-hexadecimal)";
+      return std::nullopt;
+    }
+    line.windowId = *id;
+  } else if (row->kind == RunKind::Root && xscreensaverWindow != nullptr && *xscreensaverWindow != '\0') {
+    const auto id = ParseWindowId(xscreensaverWindow);
+    if (!id) {
+      error = std::string("XSCREENSAVER_WINDOW: '") + xscreensaverWindow + "' is not a window id";
       return std::nullopt;
     }
     line.kind = RunKind::WindowId;
     line.windowId = *id;
-  } else {
-    line.kind = RunKind::Root;
-    if (xscreensaverWindow != nullptr && *xscreensaverWindow != '\0') {
-      const auto id = ParseWindowId(xscreensaverWindow);
-      if (!id) {
-        error = std::string("XSCREENSAVER_WINDOW: '") + xscreensaverWindow + "' is not a window id";
-        return std::nullopt;
-      }
-      line.kind = RunKind::WindowId;
-      line.windowId = *id;
-    }
   }
   return line;
 }
 
 std::string UsageText() {
-  std::string text =
-      "Usage: parqueta [/s | /c | /p | -root | -window-id ID | -window | --help]\n"
-      "Parqueta paints layered Thue-Morse grids in hundreds of small dots over a copy of the screen.\n\n";
+  std::string synopsis;
+  std::vector<std::string> names;
+  std::size_t width = 0;
   for (const OptionRow& row : OptionTable()) {
-    std::string name = row.name;
-    if (*row.valueName != '\0') name += std::string(" ") + row.valueName;
-    name.resize(16, ' ');
-    text += "  " + name + row.help + "\n";
+    std::string value = *row.valueName != '\0' ? std::string(" ") + row.valueName : "";
+    synopsis += (synopsis.empty() ? "" : " | ") + (row.name + value);
+    std::string name;
+    for (const std::string& spelling : Spellings(row)) name += (name.empty() ? "" : ", ") + spelling;
+    name += value;
+    width = std::max(width, name.size());
+    names.push_back(name);
+  }
+  std::string text = "Usage: parqueta [" + synopsis + "]\n" +
+                     "Parqueta paints layered Thue-Morse grids in hundreds of small dots over a copy of the screen.\n\n";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    names[i].resize(width + 2, ' ');
+    text += "  " + names[i] + OptionTable()[i].help + "\n";
   }
   text +=
       "\nIn the saver, moving the mouse more than 16 pixels, a click or a key ends it;\n"

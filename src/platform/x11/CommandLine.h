@@ -15,7 +15,7 @@ enum class RunKind {
   Root,        // -root: draw on the root window (or the daemon's window)
   WindowId,    // -window-id ID: draw into that existing window
   Window,      // -window: an ordinary resizable window of our own
-  Help,        // --help
+  Help,        // -help or --help
 };
 
 struct CommandLine {
@@ -27,11 +27,17 @@ struct CommandLine {
 // One row of the option table: it feeds the parser, --help, and the man page's
 // test, so they cannot drift apart.
 struct OptionRow {
-  const char* name;
+  const char* name;       // "/s", or an option's one-dash form ("-root")
   const char* valueName;  // empty when the option takes no value
   const char* help;
+  RunKind kind;
 };
 const std::vector<OptionRow>& OptionTable();
+
+// How a row may be written: a switch ("/s") one way; an option with one dash
+// or two ("-root", "--root"), as X screen-saver hacks accept and as
+// XScreenSaver's daemon passes them.
+std::vector<std::string> Spellings(const OptionRow& row);
 
 // Parses the arguments after the program's name. xscreensaverWindow is the value
 // of XSCREENSAVER_WINDOW, if set: the daemon's window that -root draws into.
