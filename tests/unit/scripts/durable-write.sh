@@ -56,7 +56,7 @@ problems=$(awk -v folder="$work/out" -v target="$target" '
   }' "$work/trace")
 
 if [[ -n $problems ]]; then
-  sed 's/^/FAIL: /' <<<"$problems"
+  while IFS= read -r problem; do echo "FAIL: $problem"; done <<<"$problems"
   echo "--- trace:"
   grep -v -e '/lib' -e '/usr/' -e '/etc/' "$work/trace"
   exit 1
