@@ -109,8 +109,8 @@ Outcome WriteFileAtomically(const std::filesystem::path& path, std::span<const s
 #ifndef _WIN32
   // The rename cannot be taken back: the whole new file stays, but the caller
   // must not report it as safely saved.
-  if (const int error = FlushFolderToDisk(path.parent_path()); error != 0) {
-    return Failure(path, "written, but its folder could not be flushed to disk: " + ErrnoMessage(error));
+  if (const int folderError = FlushFolderToDisk(path.parent_path()); folderError != 0) {
+    return Failure(path, "written, but its folder could not be flushed to disk: " + ErrnoMessage(folderError));
   }
 #endif
   return Outcome::Ok();
