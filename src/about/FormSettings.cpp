@@ -1,48 +1,46 @@
 #include "FormSettings.h"
 
+#include <cstddef>
+
 #include "AboutContent.h"
 
 namespace parqueta {
 
 namespace {
 
-AboutControl Control(int left, int top, int width, int height, std::string text, AboutFont font) {
-  return {left, top, width, height, std::move(text), font};
+constexpr std::size_t IndexOf(std::string_view name) {
+  for (std::size_t i = 0; i < kAboutControlTable.size(); ++i) {
+    if (kAboutControlTable[i].name == name) return i;
+  }
+  return kAboutControlTable.size();
 }
 
-void CentreIn(AboutControl& control, int containerWidth) {
-  control.left = (containerWidth - control.width) / 2;
+AboutControl Make(std::string_view name, const LayoutScale& scale) {
+  const AboutControlDesign& design = kAboutControlTable.at(IndexOf(name));
+  return {design.name, design.kind, scale.Apply(design.bounds), design.text, design.font, 0};
 }
 
 }  // namespace
 
-AboutFontDescription DescribeFont(AboutFont font) {
-  switch (font) {
-    case AboutFont::Heading:
-      return {"Times New Roman", 24, true, false};
-    case AboutFont::Credit:
-      return {"Comic Sans MS", 21, true, false};
-    case AboutFont::Contact:
-      return {"MS Sans Serif", 13, false, false};
-    case AboutFont::Link:
-      return {"MS Sans Serif", 13, false, true};
-    case AboutFont::Default:
-      break;
-  }
-  return {"MS Sans Serif", 11, false, false};
-}
+TFormSettings::TFormSettings(LayoutScale scale)
+    : PanelBase(Make("PanelBase", scale)),
+      Image1(Make("Image1", scale)),
+      Label1(Make("Label1", scale)),
+      Label2(Make("Label2", scale)),
+      LabelCopyright(Make("LabelCopyright", scale)),
+      LabelVersionMessage(Make("LabelVersionMessage", scale)),
+      LabelContact(Make("LabelContact", scale)),
+      EditEmail(Make("EditEmail", scale)),
+      EditWeb(Make("EditWeb", scale)),
+      ButtonClose(Make("ButtonClose", scale)),
+      ClientWidth(scale.Apply(kClientWidth)),
+      ClientHeight(scale.Apply(kClientHeight)),
+      scale_(scale) {}
 
-TFormSettings::TFormSettings()
-    : PanelBase(Control(0, 0, kClientWidth, kClientHeight, "", AboutFont::Default)),
-      Image1(Control(64, 64, 315, 214, "", AboutFont::Default)),
-      Label1(Control(72, 16, 0, 0, about::kHeading, AboutFont::Heading)),
-      Label2(Control(112, 296, 0, 0, about::kCredit, AboutFont::Credit)),
-      LabelCopyright(Control(184, 328, 0, 0, about::kCopyright, AboutFont::Default)),
-      LabelVersionMessage(Control(168, 352, 0, 0, about::kVersionDesignText, AboutFont::Default)),
-      LabelContact(Control(56, 376, 0, 0, about::kContactLine, AboutFont::Contact)),
-      EditEmail(Control(192, 400, 121, 21, "", AboutFont::Link)),
-      EditWeb(Control(192, 424, 121, 21, "", AboutFont::Link)),
-      ButtonClose(Control(184, 541, 75, 25, about::kCloseCaption, AboutFont::Default)) {}
+std::array<AboutControl*, kAboutControlTable.size()> TFormSettings::Controls() {
+  return {&PanelBase, &Image1,    &Label1,  &Label2, &LabelCopyright, &LabelVersionMessage,
+          &LabelContact, &EditEmail, &EditWeb, &ButtonClose};
+}
 
 std::string TFormSettings::MailLink() {
   // The space before "?subject=" is part of the link as mail programs have always
@@ -52,43 +50,53 @@ std::string TFormSettings::MailLink() {
 
 std::string TFormSettings::WebLink() { return about::kWebSite; }
 
+void TFormSettings::SetWidth(AboutControl& control, int width) {
+  control.bounds = Resized(control.bounds, width, control.bounds.Height());
+}
+
+void TFormSettings::CentreIn(AboutControl& control, int containerWidth) {
+  control.bounds = MovedTo(control.bounds, (containerWidth - control.bounds.Width()) / 2, control.bounds.top);
+}
+
 void TFormSettings::SizeToText(AboutHost& host, AboutControl& label) {
-  label.width = host.TextWidth(label.font, label.text);
-  label.height = host.TextHeight(label.font);
+  const LabelFit fit = FitLabel(host.MeasureText(label.font, label.text));
+  label.bounds = Resized(label.bounds, fit.width, host.TextHeight(label.font));
+  label.textLeft = fit.textLeft;
 }
 
 void TFormSettings::FormResize(int clientWidth, int clientHeight) {
   // Close is anchored to the bottom edge: it keeps its distance from it.
-  const int closeGap = ClientHeight - (ButtonClose.top + ButtonClose.height);
+  const int closeGap = ClientHeight - ButtonClose.bounds.bottom;
+  ClientWidth = clientWidth;
   ClientHeight = clientHeight;
-  PanelBase.width = clientWidth;
-  PanelBase.height = clientHeight;
-  ButtonClose.top = clientHeight - closeGap - ButtonClose.height;
+  PanelBase.bounds = Resized(PanelBase.bounds, clientWidth, clientHeight);
+  ButtonClose.bounds = MovedTo(ButtonClose.bounds, ButtonClose.bounds.left,
+                               clientHeight - closeGap - ButtonClose.bounds.Height());
 }
 
 void TFormSettings::FormShow(AboutHost& host) {
   // Labels size themselves to their text, so every one is measured first.
   for (AboutControl* label : {&Label1, &Label2, &LabelCopyright, &LabelContact}) SizeToText(host, *label);
 
-  LabelVersionMessage.text = host.VersionLine();
+  LabelVersionMessage.text = FileVersionText(host.ReadFileVersion());
   SizeToText(host, LabelVersionMessage);
 
-  FormResize(PanelBase.width, host.SetOuterHeight(kOuterHeight));
+  FormResize(ClientWidth, host.SetOuterHeight(scale_.Apply(kOuterHeight)));
 
   host.FocusCloseButton();
 
   // The links are exactly as wide as their text in the contact line's font.
   EditEmail.text = about::kContactAddress;
-  EditEmail.width = host.TextWidth(LabelContact.font, EditEmail.text);
+  SetWidth(EditEmail, host.MeasureText(LabelContact.font, EditEmail.text).advance);
   EditWeb.text = about::kWebSite;
-  EditWeb.width = host.TextWidth(LabelContact.font, EditWeb.text);
+  SetWidth(EditWeb, host.MeasureText(LabelContact.font, EditWeb.text).advance);
 
   for (AboutControl* control : {&Label1, &Image1, &Label2, &LabelCopyright, &LabelVersionMessage, &LabelContact}) {
-    CentreIn(*control, PanelBase.width);
+    CentreIn(*control, PanelBase.bounds.Width());
   }
-  CentreIn(EditEmail, kClientWidth);
-  CentreIn(EditWeb, kClientWidth);
-  CentreIn(ButtonClose, PanelBase.width);
+  CentreIn(EditEmail, ClientWidth);
+  CentreIn(EditWeb, ClientWidth);
+  CentreIn(ButtonClose, PanelBase.bounds.Width());
 }
 
 }  // namespace parqueta

@@ -1,44 +1,30 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
+#include "AboutControls.h"
+#include "AboutFontList.h"
+#include "LabelFit.h"
+#include "LayoutScale.h"
+#include "common/FileVersion.h"
+
 namespace parqueta {
-
-// The fonts of the About box; a backend makes each from its description.
-enum class AboutFont { Default, Heading, Credit, Contact, Link };
-
-struct AboutFontDescription {
-  const char* face;
-  int pixelHeight;  // character height, without internal leading
-  bool bold;
-  bool underline;
-};
-
-AboutFontDescription DescribeFont(AboutFont font);
-
-// One control of the About box: where it is, how big, what it says.
-struct AboutControl {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  std::string text;
-  AboutFont font = AboutFont::Default;
-};
 
 // What the About box needs from a platform.
 class AboutHost {
  public:
   virtual ~AboutHost() = default;
-  // Width in pixels of text drawn in that font.
-  virtual int TextWidth(AboutFont font, const std::string& text) = 0;
+  // How a line of text in that font measures.
+  virtual TextExtent MeasureText(AboutFont font, const std::string& text) = 0;
   // Height in pixels of a line of text in that font.
   virtual int TextHeight(AboutFont font) = 0;
   // Sets the window's outer height and returns the client height that leaves.
   virtual int SetOuterHeight(int height) = 0;
   virtual void FocusCloseButton() = 0;
-  // The version line to show.
-  virtual std::string VersionLine() = 0;
+  // The running program's own file version; nothing when it carries none.
+  virtual std::optional<FileVersion> ReadFileVersion() = 0;
   // Hands a link to the system's handler for it; the outcome is not examined.
   virtual void OpenDocument(const std::string& target) = 0;
   // Closes the box, which ends the program.
@@ -46,18 +32,20 @@ class AboutHost {
 };
 
 // The About box's content, its layout arithmetic and what its links open; the
-// backend makes the controls from this and calls the handlers.
+// backend makes the controls from this and calls the handlers. Every size is
+// in device pixels at the form's scale.
 class TFormSettings {
  public:
+  // As designed, at 96 dpi.
   static constexpr int kClientWidth = 437;
-  static constexpr int kClientHeight = 582;  // as designed, before the show handler
+  static constexpr int kClientHeight = 582;  // before the show handler
   static constexpr int kOuterHeight = 616;
   static constexpr int kEnterKey = 13;
 
-  TFormSettings();
+  explicit TFormSettings(LayoutScale scale = LayoutScale());
 
-  // Fills in the version, sets the height, focuses Close, sizes the links to their
-  // text and centres everything.
+  // Fills in the version, sets the height, focuses Close, sizes the labels and
+  // links to their text and centres everything.
   void FormShow(AboutHost& host);
 
   void EditEmailClick(AboutHost& host) { host.OpenDocument(MailLink()); }
@@ -75,6 +63,12 @@ class TFormSettings {
   static std::string MailLink();
   static std::string WebLink();
 
+  const LayoutScale& Scale() const { return scale_; }
+  // A font's character height at the form's scale.
+  int FontPixelHeight(AboutFont font) const { return scale_.Apply(DescribeFont(font).pixelHeight); }
+  // Every control in the order of kAboutControlTable.
+  std::array<AboutControl*, kAboutControlTable.size()> Controls();
+
   AboutControl PanelBase;
   AboutControl Image1;
   AboutControl Label1;
@@ -85,10 +79,15 @@ class TFormSettings {
   AboutControl EditEmail;
   AboutControl EditWeb;
   AboutControl ButtonClose;
-  int ClientHeight = kClientHeight;
+  int ClientWidth;
+  int ClientHeight;
 
  private:
-  static void SizeToText(AboutHost& host, AboutControl& label);
+  void SizeToText(AboutHost& host, AboutControl& label);
+  void SetWidth(AboutControl& control, int width);
+  void CentreIn(AboutControl& control, int containerWidth);
+
+  LayoutScale scale_;
 };
 
 }  // namespace parqueta

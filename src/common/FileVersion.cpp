@@ -7,10 +7,9 @@ std::string FormatVersionLine(const FileVersion& version) {
          std::to_string(version.release) + "." + std::to_string(version.build);
 }
 
-std::string FileVersionText() {
-  FileVersion version;
-  if (!ReadFileVersion(version)) return "Version number not available.";
-  return FormatVersionLine(version);
+std::string FileVersionText(const std::optional<FileVersion>& version) {
+  if (!version) return "Version number not available.";
+  return FormatVersionLine(*version);
 }
 
 }  // namespace parqueta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace parqueta {
@@ -13,15 +14,11 @@ struct FileVersion {
   std::uint16_t build = 0;
 };
 
-// Reads the running program's own file version; false when it has none that can
-// be read. Each platform backend defines this.
-bool ReadFileVersion(FileVersion& version);
-
 // "Version 1.1 Release 1.1" for 1.1.1.1.
 std::string FormatVersionLine(const FileVersion& version);
 
-// The About box's version line: the running program's version, or
-// "Version number not available." when it has none.
-std::string FileVersionText();
+// The About box's version line: the program's version, or "Version number not
+// available." when it carries none.
+std::string FileVersionText(const std::optional<FileVersion>& version);
 
 }  // namespace parqueta

@@ -6,17 +6,6 @@
 
 namespace parqueta {
 namespace {
-// What this test binary's "running program" carries.
-std::optional<FileVersion> installedVersion;
-}  // namespace
-
-bool ReadFileVersion(FileVersion& version) {
-  if (!installedVersion) return false;
-  version = *installedVersion;
-  return true;
-}
-
-namespace {
 
 TEST(FileVersion, VersionLineReadsMajorMinorReleaseBuild) {
   struct Case {
@@ -29,15 +18,13 @@ TEST(FileVersion, VersionLineReadsMajorMinorReleaseBuild) {
       {{65535, 0, 0, 65535}, "Version 65535.0 Release 0.65535"},
   };
   for (const Case& c : cases) {
-    installedVersion = c.version;
     EXPECT_EQ(FormatVersionLine(c.version), c.expected);
-    EXPECT_EQ(FileVersionText(), c.expected);
+    EXPECT_EQ(FileVersionText(c.version), c.expected);
   }
 }
 
-TEST(FileVersion, NoVersionResourceSaysSo) {
-  installedVersion.reset();
-  EXPECT_EQ(FileVersionText(), "Version number not available.");
+TEST(FileVersion, NoVersionSaysSo) {
+  EXPECT_EQ(FileVersionText(std::nullopt), "Version number not available.");
 }
 
 }  // namespace

@@ -3,9 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/x11/AboutPixelFormat.h"
-#include "platform/x11/AboutScreenArea.h"
-#include "platform/x11/AboutText.h"
+#include "platform/x11/about/AboutPixelFormat.h"
+#include "platform/x11/about/AboutText.h"
 
 namespace parqueta::x11 {
 namespace {
@@ -46,27 +45,6 @@ TEST(X11AboutHelpers, PixelsArePackedForTheVisualsMasks) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PixelFormat(c.red, c.green, c.blue).Pack(c.r, c.g, c.b), c.pixel) << c.name;
-  }
-}
-
-TEST(X11AboutHelpers, TheBoxIsCentredOnTheMonitorAndKeptOnIt) {
-  struct Case {
-    ScreenArea monitor;
-    int left, top;
-  };
-  const Case cases[] = {
-      {{0, 0, 1280, 1024}, 421, 204},
-      {{1024, 100, 800, 768}, 1205, 176},
-      {{-1024, 0, 1024, 768}, -731, 76},
-      {{0, 0, 800, 600}, 181, 0},  // too tall: the top stays on the monitor
-      {{0, 0, 400, 300}, 0, 0},
-  };
-  for (const Case& c : cases) {
-    const ScreenArea placed = CentreIn(c.monitor, 437, 616);
-    EXPECT_EQ(placed.left, c.left) << c.monitor.left << "," << c.monitor.top;
-    EXPECT_EQ(placed.top, c.top) << c.monitor.left << "," << c.monitor.top;
-    EXPECT_EQ(placed.width, 437);
-    EXPECT_EQ(placed.height, 616);
   }
 }
 

@@ -3,12 +3,13 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include <utility>
+#include <string_view>
 
+#include "FileVersionReader.h"
+#include "ShellOpen.h"
 #include "Text.h"
+#include "about/AboutColours.h"
 #include "about/AboutContent.h"
-#include "common/FileVersion.h"
-#include "common/OpenDocument.h"
 #include "resources/ResourceIds.h"
 
 namespace parqueta::win32 {
@@ -18,12 +19,42 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"ParquetaAboutBox";
 constexpr wchar_t kPanelClass[] = L"ParquetaPanel";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-constexpr COLORREF kCream = RGB(255, 251, 240);
-constexpr COLORREF kLinkBlue = RGB(0, 0, 255);
 
 enum ControlId : int { kEmailId = 101, kWebId = 102, kCloseId = 103 };
 
-int FontIndex(AboutFont font) { return static_cast<int>(font); }
+std::size_t FontIndex(AboutFont font) { return static_cast<std::size_t>(font); }
+
+// The focusable controls have ids; the dialog manager and WM_COMMAND use them.
+int IdOf(const AboutControl& control) {
+  const std::string_view name = control.name;
+  if (name == FocusableName(AboutFocusable::EditEmail)) return kEmailId;
+  if (name == FocusableName(AboutFocusable::EditWeb)) return kWebId;
+  if (name == FocusableName(AboutFocusable::ButtonClose)) return kCloseId;
+  return 0;
+}
+
+// The window class and styles that make a control of that kind.
+struct ControlClass {
+  const wchar_t* name;
+  DWORD style;
+};
+
+ControlClass ClassOf(AboutControlKind kind) {
+  switch (kind) {
+    case AboutControlKind::Image:
+      return {L"STATIC", SS_BITMAP};
+    case AboutControlKind::LinkEdit:
+      return {L"EDIT", WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL};
+    case AboutControlKind::Button:
+      return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON};
+    case AboutControlKind::Panel:
+    case AboutControlKind::Label:
+      break;
+  }
+  return {L"STATIC", SS_LEFT | SS_NOPREFIX};
+}
+
+AboutFocusable LinkOf(UINT_PTR id) { return id == kEmailId ? AboutFocusable::EditEmail : AboutFocusable::EditWeb; }
 
 bool RegisterClasses(HINSTANCE instance, WNDPROC windowProc, WNDPROC panelProc) {
   WNDCLASSEXW windowClass{};
@@ -55,9 +86,9 @@ std::unique_ptr<AboutBox> AboutBox::Create(Application& application) {
   if (!RegisterClasses(application.Instance(), &AboutBox::WindowProc, &AboutBox::PanelProc)) return nullptr;
   std::unique_ptr<AboutBox> box(new AboutBox(application));
   if (!box->CreateFonts()) return nullptr;
-  box->creamBrush_.Reset(CreateSolidBrush(kCream));
+  box->creamBrush_.Reset(CreateSolidBrush(about::kCream));
 
-  RECT outer = {0, 0, TFormSettings::kClientWidth, TFormSettings::kClientHeight};
+  RECT outer = {0, 0, box->form_.ClientWidth, box->form_.ClientHeight};
   AdjustWindowRectEx(&outer, kWindowStyle, FALSE, WS_EX_CONTROLPARENT);
   const HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, Widen(about::kCaption).c_str(),
                                       kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
@@ -75,48 +106,59 @@ AboutBox::~AboutBox() {
 }
 
 bool AboutBox::CreateFonts() {
-  for (AboutFont font : {AboutFont::Default, AboutFont::Heading, AboutFont::Credit, AboutFont::Contact,
-                         AboutFont::Link}) {
+  for (AboutFont font : kAboutFonts) {
+    // Windows has the designed faces; its font mapper stands in where one is
+    // missing, so only the first is asked for.
     const AboutFontDescription d = DescribeFont(font);
-    fonts_[static_cast<std::size_t>(FontIndex(font))].Reset(
-        CreateFontW(-d.pixelHeight, 0, 0, 0, d.bold ? FW_BOLD : FW_NORMAL, FALSE, d.underline, FALSE,
-                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    DEFAULT_PITCH | FF_DONTCARE, Widen(d.face).c_str()));
-    if (!fonts_[static_cast<std::size_t>(FontIndex(font))]) return false;
+    fonts_[FontIndex(font)].Reset(CreateFontW(-form_.FontPixelHeight(font), 0, 0, 0, d.bold ? FW_BOLD : FW_NORMAL,
+                                              FALSE, d.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                              Widen(d.faces.front()).c_str()));
+    if (!fonts_[FontIndex(font)]) return false;
   }
   return true;
 }
 
-HWND AboutBox::AddControl(const wchar_t* className, const AboutControl& control, DWORD style, int id) {
-  const HWND child = CreateWindowExW(0, className, Widen(control.text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                                     control.left, control.top, control.width, control.height, panel_,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), application_.Instance(),
-                                     nullptr);
-  SendMessageW(child, WM_SETFONT,
-               reinterpret_cast<WPARAM>(fonts_[static_cast<std::size_t>(FontIndex(control.font))].Get()), FALSE);
+HWND AboutBox::AddControl(const AboutControl& control) {
+  const ControlClass windowClass = ClassOf(control.kind);
+  const Rect& bounds = control.bounds;
+  const HWND child = CreateWindowExW(0, windowClass.name, Widen(control.text).c_str(),
+                                     WS_CHILD | WS_VISIBLE | windowClass.style, bounds.left, bounds.top,
+                                     bounds.Width(), bounds.Height(), panel_,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(control))),
+                                     application_.Instance(), nullptr);
+  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[FontIndex(control.font)].Get()), FALSE);
   return child;
+}
+
+HWND AboutBox::Child(const AboutControl& control) {
+  const auto controls = form_.Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i] == &control) return children_[i];
+  }
+  return nullptr;
 }
 
 void AboutBox::CreateControls() {
   const HINSTANCE instance = application_.Instance();
   // The panel holds every control; as a control parent, Tab walks into it.
   panel_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                           form_.PanelBase.width, form_.PanelBase.height, window_.Get(), nullptr, instance, this);
-  SendMessageW(window_.Get(), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[0].Get()), FALSE);
+                           form_.PanelBase.bounds.Width(), form_.PanelBase.bounds.Height(), window_.Get(), nullptr,
+                           instance, this);
+  SendMessageW(window_.Get(), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[FontIndex(AboutFont::Default)].Get()),
+               FALSE);
 
-  image_ = AddControl(L"STATIC", form_.Image1, SS_BITMAP, 0);
+  // In the table's order, which puts the two links and then Close in tab order.
+  const auto controls = form_.Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    children_[i] = controls[i]->kind == AboutControlKind::Panel ? panel_ : AddControl(*controls[i]);
+  }
+  editEmail_ = Child(form_.EditEmail);
+  editWeb_ = Child(form_.EditWeb);
+  buttonClose_ = Child(form_.ButtonClose);
+
   sample_.Reset(LoadImageW(instance, MAKEINTRESOURCEW(PARQUETA_ABOUT_SAMPLE_ID), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  SendMessageW(image_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(sample_.Get()));
-
-  label1_ = AddControl(L"STATIC", form_.Label1, SS_LEFT | SS_NOPREFIX, 0);
-  label2_ = AddControl(L"STATIC", form_.Label2, SS_LEFT | SS_NOPREFIX, 0);
-  labelCopyright_ = AddControl(L"STATIC", form_.LabelCopyright, SS_LEFT | SS_NOPREFIX, 0);
-  labelVersion_ = AddControl(L"STATIC", form_.LabelVersionMessage, SS_LEFT | SS_NOPREFIX, 0);
-  labelContact_ = AddControl(L"STATIC", form_.LabelContact, SS_LEFT | SS_NOPREFIX, 0);
-  // Created in tab order: the two links, then Close.
-  editEmail_ = AddControl(L"EDIT", form_.EditEmail, WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL, kEmailId);
-  editWeb_ = AddControl(L"EDIT", form_.EditWeb, WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL, kWebId);
-  buttonClose_ = AddControl(L"BUTTON", form_.ButtonClose, WS_TABSTOP | BS_PUSHBUTTON, kCloseId);
+  SendMessageW(Child(form_.Image1), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(sample_.Get()));
   // No inner margins: an edit exactly as wide as its text shows all of it.
   for (HWND link : {editEmail_, editWeb_}) SendMessageW(link, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
   SetWindowSubclass(editEmail_, &AboutBox::LinkProc, kEmailId, reinterpret_cast<DWORD_PTR>(this));
@@ -132,22 +174,17 @@ void AboutBox::Show() {
   if (focusClose_) SetFocus(buttonClose_);
 }
 
-void AboutBox::Place(HWND control, const AboutControl& layout) {
-  SetWindowTextW(control, Widen(layout.text).c_str());
-  MoveWindow(control, layout.left, layout.top, layout.width, layout.height, FALSE);
-}
-
 void AboutBox::ApplyLayout() {
-  MoveWindow(panel_, 0, 0, form_.PanelBase.width, form_.PanelBase.height, FALSE);
-  MoveWindow(image_, form_.Image1.left, form_.Image1.top, form_.Image1.width, form_.Image1.height, FALSE);
-  Place(label1_, form_.Label1);
-  Place(label2_, form_.Label2);
-  Place(labelCopyright_, form_.LabelCopyright);
-  Place(labelVersion_, form_.LabelVersionMessage);
-  Place(labelContact_, form_.LabelContact);
-  Place(editEmail_, form_.EditEmail);
-  Place(editWeb_, form_.EditWeb);
-  Place(buttonClose_, form_.ButtonClose);
+  for (const AboutControl* control : form_.Controls()) {
+    const HWND child = Child(*control);
+    // A bitmap static would take text as the name of a bitmap to load.
+    if (control->kind == AboutControlKind::Label || control->kind == AboutControlKind::LinkEdit ||
+        control->kind == AboutControlKind::Button) {
+      SetWindowTextW(child, Widen(control->text).c_str());
+    }
+    const Rect& bounds = control->bounds;
+    MoveWindow(child, bounds.left, bounds.top, bounds.Width(), bounds.Height(), FALSE);
+  }
   InvalidateRect(window_.Get(), nullptr, TRUE);
 }
 
@@ -160,18 +197,21 @@ void AboutBox::CentreOnScreen() {
                (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int AboutBox::TextWidth(AboutFont font, const std::string& text) {
+TextExtent AboutBox::MeasureText(AboutFont font, const std::string& text) {
   WindowDc dc(window_.Get());
-  Selection selected(dc.Get(), fonts_[static_cast<std::size_t>(FontIndex(font))].Get());
+  Selection selected(dc.Get(), fonts_[FontIndex(font)].Get());
   const std::wstring wide = Widen(text);
   SIZE size{};
   GetTextExtentPoint32W(dc.Get(), wide.c_str(), static_cast<int>(wide.size()), &size);
-  return size.cx;
+  // A static draws its text from its left edge, and the faces the box asks
+  // for on Windows keep their ink inside the advance: a label as wide as the
+  // advance shows all of it, as it always has here.
+  return {size.cx, 0, size.cx};
 }
 
 int AboutBox::TextHeight(AboutFont font) {
   WindowDc dc(window_.Get());
-  Selection selected(dc.Get(), fonts_[static_cast<std::size_t>(FontIndex(font))].Get());
+  Selection selected(dc.Get(), fonts_[FontIndex(font)].Get());
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc.Get(), &metrics);
   return metrics.tmHeight;
@@ -187,9 +227,9 @@ int AboutBox::SetOuterHeight(int height) {
   return client.bottom - client.top;
 }
 
-std::string AboutBox::VersionLine() { return FileVersionText(); }
+std::optional<FileVersion> AboutBox::ReadFileVersion() { return ReadExecutableFileVersion(); }
 
-void AboutBox::OpenDocument(const std::string& target) { parqueta::OpenDocument(window_.Get(), target); }
+void AboutBox::OpenDocument(const std::string& target) { ShellOpen(window_.Get(), target); }
 
 void AboutBox::OnCommand(int id, int code) {
   switch (id) {
@@ -227,9 +267,10 @@ LRESULT AboutBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       if (panel_ != nullptr && wParam != SIZE_MINIMIZED) {
         form_.FormResize(LOWORD(lParam), HIWORD(lParam));
-        MoveWindow(panel_, 0, 0, form_.PanelBase.width, form_.PanelBase.height, TRUE);
-        MoveWindow(buttonClose_, form_.ButtonClose.left, form_.ButtonClose.top, form_.ButtonClose.width,
-                   form_.ButtonClose.height, TRUE);
+        const Rect& panel = form_.PanelBase.bounds;
+        const Rect& close = form_.ButtonClose.bounds;
+        MoveWindow(panel_, panel.left, panel.top, panel.Width(), panel.Height(), TRUE);
+        MoveWindow(buttonClose_, close.left, close.top, close.Width(), close.Height(), TRUE);
       }
       break;
     case WM_ACTIVATE:
@@ -272,8 +313,8 @@ LRESULT AboutBox::HandlePanelMessage(HWND panel, UINT message, WPARAM wParam, LP
       // Labels and the read-only links sit on cream; the links are blue.
       const HDC dc = reinterpret_cast<HDC>(wParam);
       const HWND control = reinterpret_cast<HWND>(lParam);
-      SetBkColor(dc, kCream);
-      SetTextColor(dc, control == editEmail_ || control == editWeb_ ? kLinkBlue : GetSysColor(COLOR_WINDOWTEXT));
+      SetBkColor(dc, about::kCream);
+      SetTextColor(dc, control == editEmail_ || control == editWeb_ ? about::kLinkBlue : GetSysColor(COLOR_WINDOWTEXT));
       return reinterpret_cast<LRESULT>(creamBrush_.Get());
     }
     case WM_COMMAND:
@@ -296,19 +337,19 @@ LRESULT CALLBACK AboutBox::LinkProc(HWND window, UINT message, WPARAM wParam, LP
       SetCursor(LoadCursorW(nullptr, IDC_HAND));
       return TRUE;
     case WM_LBUTTONDOWN:
-      box->clickArmed_ = true;
+      box->linkClick_.Press(LinkOf(id));
       break;
     case WM_LBUTTONDBLCLK:
       // The second press of a double click is not a new click: the link opens once.
-      box->clickArmed_ = false;
+      box->linkClick_.Cancel();
       break;
     case WM_LBUTTONUP: {
       RECT client;
       GetClientRect(window, &client);
       const POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      // A click is a press and a release inside the link.
-      if (std::exchange(box->clickArmed_, false) && PtInRect(&client, at)) {
-        if (id == kEmailId) {
+      box->linkClick_.PointerInside(PtInRect(&client, at) != 0);
+      if (const auto clicked = box->linkClick_.Release()) {
+        if (*clicked == AboutFocusable::EditEmail) {
           box->form_.EditEmailClick(*box);
         } else {
           box->form_.EditWebClick(*box);

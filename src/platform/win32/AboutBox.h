@@ -4,16 +4,19 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Application.h"
 #include "Handles.h"
+#include "about/AboutClick.h"
 #include "about/FormSettings.h"
 
 namespace parqueta::win32 {
 
 // The About box as real Win32 controls (statics, read-only edits, a push button)
 // on a cream panel, so screen readers and automation see ordinary controls. Its
-// content and layout come from TFormSettings.
+// controls, content and layout come from TFormSettings's table.
 class AboutBox final : public AboutHost {
  public:
   // Creates the box hidden; null when the system refuses.
@@ -29,11 +32,11 @@ class AboutBox final : public AboutHost {
   bool TranslateDialogMessage(MSG& message) { return IsDialogMessageW(window_.Get(), &message) != 0; }
 
   // AboutHost
-  int TextWidth(AboutFont font, const std::string& text) override;
+  TextExtent MeasureText(AboutFont font, const std::string& text) override;
   int TextHeight(AboutFont font) override;
   int SetOuterHeight(int height) override;
   void FocusCloseButton() override { focusClose_ = true; }
-  std::string VersionLine() override;
+  std::optional<FileVersion> ReadFileVersion() override;
   void OpenDocument(const std::string& target) override;
   void CloseBox() override { application_.Terminate(); }
 
@@ -41,9 +44,9 @@ class AboutBox final : public AboutHost {
   explicit AboutBox(Application& application) : application_(application) {}
   bool CreateFonts();
   void CreateControls();
-  HWND AddControl(const wchar_t* className, const AboutControl& control, DWORD style, int id);
+  HWND AddControl(const AboutControl& control);
+  HWND Child(const AboutControl& control);
   void ApplyLayout();
-  void Place(HWND control, const AboutControl& layout);
   void CentreOnScreen();
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -57,20 +60,17 @@ class AboutBox final : public AboutHost {
   Application& application_;
   TFormSettings form_;
   UniqueWindow window_;
+  // The controls' windows in the table's order, the panel first; destroyed
+  // with the box's window.
+  std::array<HWND, kAboutControlTable.size()> children_{};
   HWND panel_ = nullptr;
-  HWND image_ = nullptr;
-  HWND label1_ = nullptr;
-  HWND label2_ = nullptr;
-  HWND labelCopyright_ = nullptr;
-  HWND labelVersion_ = nullptr;
-  HWND labelContact_ = nullptr;
   HWND editEmail_ = nullptr;
   HWND editWeb_ = nullptr;
   HWND buttonClose_ = nullptr;
   HWND lastFocus_ = nullptr;
   bool focusClose_ = false;
-  bool clickArmed_ = false;  // a link was pressed and not yet released
-  std::array<UniqueGdiObject, 5> fonts_;
+  AboutClick linkClick_;
+  std::array<UniqueGdiObject, std::size(kAboutFonts)> fonts_;
   UniqueGdiObject creamBrush_;
   UniqueGdiObject sample_;
 };

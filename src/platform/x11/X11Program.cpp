@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "AboutWindow.h"
+#include "about/AboutWindow.h"
 #include "X11Saver.h"
 
 namespace parqueta::x11 {

@@ -2,9 +2,11 @@
 
 #include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace parqueta::x11 {
@@ -58,6 +60,12 @@ struct XImageDeleter {
   void operator()(XImage* image) const { XDestroyImage(image); }
 };
 using UniqueXImage = std::unique_ptr<XImage, XImageDeleter>;
+
+// A resource database parsed from a string (XrmGetStringDatabase).
+struct XrmDatabaseDeleter {
+  void operator()(XrmDatabase database) const { XrmDestroyDatabase(database); }
+};
+using UniqueXrmDatabase = std::unique_ptr<std::remove_pointer_t<XrmDatabase>, XrmDatabaseDeleter>;
 
 // A colour allocated for Xft drawing; its pixel also serves core drawing and
 // window backgrounds.

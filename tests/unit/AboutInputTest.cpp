@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/x11/AboutInput.h"
+#include "about/AboutInput.h"
 
-namespace parqueta::x11 {
+namespace parqueta {
 namespace {
 
 // One input to the box: a key going down or up, the left button going down on
@@ -58,7 +58,7 @@ std::string Trace(const std::vector<Step>& steps) {
   return trace;
 }
 
-TEST(X11AboutInput, FocusStartsOnCloseAndTabWalksTheLinksThenClose) {
+TEST(AboutInput, FocusStartsOnCloseAndTabWalksTheLinksThenClose) {
   EXPECT_EQ(Trace({}), "");
   EXPECT_EQ(AboutInput().Focus(), AboutFocusable::ButtonClose);
 
@@ -83,7 +83,7 @@ TEST(X11AboutInput, FocusStartsOnCloseAndTabWalksTheLinksThenClose) {
   for (const Case& c : cases) EXPECT_EQ(Trace(c.steps), c.trace) << c.name;
 }
 
-TEST(X11AboutInput, EnterAndSpaceActAsOnTheWindowsBox) {
+TEST(AboutInput, EnterAndSpaceActAsOnTheWindowsBox) {
   struct Case {
     const char* name;
     std::vector<Step> steps;
@@ -109,7 +109,7 @@ TEST(X11AboutInput, EnterAndSpaceActAsOnTheWindowsBox) {
   for (const Case& c : cases) EXPECT_EQ(Trace(c.steps), c.trace) << c.name;
 }
 
-TEST(X11AboutInput, ClicksFocusTheControlAndActOnTheRelease) {
+TEST(AboutInput, ClicksFocusTheControlAndActOnTheRelease) {
   struct Case {
     const char* name;
     std::vector<Step> steps;
@@ -136,5 +136,22 @@ TEST(X11AboutInput, ClicksFocusTheControlAndActOnTheRelease) {
   for (const Case& c : cases) EXPECT_EQ(Trace(c.steps), c.trace) << c.name;
 }
 
+TEST(AboutInput, AClickIsAPressAndAReleaseInsideTheSameControl) {
+  AboutClick click;
+  EXPECT_EQ(click.Release(), std::nullopt) << "a release alone";
+  click.Press(AboutFocusable::EditWeb);
+  EXPECT_TRUE(click.HeldInside());
+  EXPECT_EQ(click.Release(), AboutFocusable::EditWeb);
+  EXPECT_EQ(click.Release(), std::nullopt) << "one press, one click";
+
+  click.Press(AboutFocusable::EditEmail);
+  click.PointerInside(false);
+  EXPECT_EQ(click.Release(), std::nullopt) << "released outside";
+
+  click.Press(AboutFocusable::EditEmail);
+  click.Cancel();  // the second press of a double click
+  EXPECT_EQ(click.Release(), std::nullopt);
+}
+
 }  // namespace
-}  // namespace parqueta::x11
+}  // namespace parqueta

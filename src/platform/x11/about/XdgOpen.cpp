@@ -1,4 +1,5 @@
-// Links handed to the desktop's opener, xdg-open.
+#include "XdgOpen.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
@@ -6,13 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
-
-#include "common/OpenDocument.h"
 
 extern char** environ;
 
-namespace parqueta {
+namespace parqueta::x11 {
 
 namespace {
 
@@ -60,11 +58,10 @@ class OpenerSpawn {
 
 }  // namespace
 
-void OpenDocument(void* /*owner*/, const std::string& target) {
+void XdgOpen(const std::string& target) {
   // The opener may run for as long as the mail program or browser it starts, so
   // it is not this process's child: an intermediate child spawns it and exits
-  // at once, is reaped here, and the opener is left to init. Whether it works
-  // is not examined; xdg-open reports its own failures.
+  // at once, is reaped here, and the opener is left to init.
   OpenerSpawn spawn(target);
   const pid_t middle = fork();
   if (middle == 0) {
@@ -76,4 +73,4 @@ void OpenDocument(void* /*owner*/, const std::string& target) {
   }
 }
 
-}  // namespace parqueta
+}  // namespace parqueta::x11

@@ -6,17 +6,19 @@
 #include "AboutPixelFormat.h"
 #include "AboutSample.h"
 #include "common/BmpFile.h"
+#include "common/ImageResize.h"
 
 namespace parqueta::x11 {
 
-UniquePixmap MakeAboutSamplePixmap(Display* display, int screen) {
+UniquePixmap MakeAboutSamplePixmap(Display* display, int screen, int pictureWidth, int pictureHeight) {
   Visual* visual = DefaultVisual(display, screen);
   // Palette visuals would need a colour cube; no current X server defaults to
   // one, so the picture is simply left out there.
   if (visual->c_class != TrueColor && visual->c_class != DirectColor) return {};
   const Result<Image> decoded = DecodeBmp(AboutSampleBmp());
   if (!decoded.Succeeded()) return {};
-  const Image& picture = decoded.Value();
+  const Image picture = ResizeImage(decoded.Value(), pictureWidth, pictureHeight);
+  if (picture.pixels.empty()) return {};
   const auto width = static_cast<unsigned>(picture.width);
   const auto height = static_cast<unsigned>(picture.height);
   const auto depth = static_cast<unsigned>(DefaultDepth(display, screen));

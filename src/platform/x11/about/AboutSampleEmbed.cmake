@@ -13,7 +13,7 @@ string(REGEX REPLACE "(${lineOfHex})" "\\1\n" hex "${hex}")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 file(WRITE "${OUTPUT}.new"
   "// Generated from ${inputName} by AboutSampleEmbed.cmake; do not edit.\n"
-  "#include \"platform/x11/AboutSample.h\"\n\n"
+  "#include \"platform/x11/about/AboutSample.h\"\n\n"
   "namespace parqueta::x11 {\n\n"
   "namespace {\n"
   "constexpr std::uint8_t kAboutSampleBytes[] = {\n${bytes}};\n"

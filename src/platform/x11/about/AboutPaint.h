@@ -20,9 +20,12 @@ struct PaintTarget {
   const AboutPalette& palette;
   int width;
   int height;
+  int textLeft;  // where the text's pen starts, from the left edge
+  int line;      // the width of the button's edges and the focus mark's inset unit
 };
 
-// A label: text at the top left in the text colour, as a Windows static draws it.
+// A label: text at the top, from textLeft, in the text colour, as a Windows
+// static draws it.
 void PaintLabel(const PaintTarget& target, const std::string& text);
 
 // A link: blue underlined text at the top left, and a dotted focus rectangle
@@ -31,7 +34,7 @@ void PaintLink(const PaintTarget& target, const std::string& text, bool focused)
 
 // A push button with a 3D edge and a centred caption. Focused, it gets the
 // default button's dark frame and a dotted focus rectangle inside; pushed, it
-// is drawn sunk in.
+// is drawn sunk in. Its edges are line pixels wide.
 void PaintButton(const PaintTarget& target, const std::string& text, bool focused, bool pushed);
 
 }  // namespace parqueta::x11

@@ -1,31 +1,25 @@
 #include "AboutWindow.h"
 
 #include <X11/XKBlib.h>
-#include <X11/Xutil.h>
 #include <X11/cursorfont.h>
-#include <X11/keysym.h>
+#include <poll.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
+#include <cerrno>
 #include <cstdio>
-#include <optional>
-#include <string>
 
-#include "AboutFonts.h"
-#include "XHandles.h"
-#include "AboutInput.h"
+#include "AboutKeys.h"
 #include "AboutPaint.h"
-#include "AboutPalette.h"
 #include "AboutPicture.h"
-#include "AboutScreenArea.h"
 #include "AboutProperties.h"
-#include "Monitors.h"
-#include "XErrorTrap.h"
+#include "BuildVersion.h"
+#include "DisplayResolution.h"
+#include "XdgOpen.h"
 #include "about/AboutContent.h"
-#include "about/FormSettings.h"
-#include "common/FileVersion.h"
-#include "common/OpenDocument.h"
+#include "about/AboutGeometry.h"
+#include "platform/x11/Monitors.h"
+#include "platform/x11/SignalPipe.h"
+#include "platform/x11/XErrorTrap.h"
 
 namespace parqueta::x11 {
 
@@ -34,122 +28,63 @@ namespace {
 // Names the focused control for tests and accessibility tools.
 constexpr const char* kFocusProperty = "_PARQUETA_FOCUS";
 
-enum class Look { Picture, Label, Link, Button };
+std::optional<AboutFocusable> FocusableOf(const AboutControl& control) {
+  for (AboutFocusable focusable : kAboutTabOrder) {
+    if (std::string_view(control.name) == FocusableName(focusable)) return focusable;
+  }
+  return std::nullopt;
+}
 
-// One control of the box as its own child window, so that the window tree
-// shows the box's structure and each control's text.
-struct ControlWindow {
-  const char* name;
-  AboutControl* layout;
-  Look look;
-  std::optional<AboutFocusable> focusable;  // for the links and Close
-  Window window = 0;  // destroyed with the top-level window
-  UniqueXftDraw draw;
-};
+unsigned Extent(int pixels) { return static_cast<unsigned>(std::max(1, pixels)); }
 
-AboutKey TranslateKey(XKeyEvent& key) {
-  switch (XLookupKeysym(&key, 0)) {
-    case XK_Tab:
-      return (key.state & ShiftMask) != 0 ? AboutKey::ShiftTab : AboutKey::Tab;
-    case XK_ISO_Left_Tab:
-      return AboutKey::ShiftTab;
-    case XK_Return:
-    case XK_KP_Enter:
-      return AboutKey::Enter;
-    case XK_space:
-      return AboutKey::Space;
-    case XK_Escape:
-      return AboutKey::Escape;
-    default:
-      return AboutKey::Other;
+// Waits for X events or a signal; false once a signal asked the program to end.
+bool WaitForInput(Display* display, const SignalPipe& signals) {
+  while (!signals.Raised()) {
+    if (XPending(display) > 0) return true;
+    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {signals.ReadEnd(), POLLIN, 0}};
+    if (poll(fds, signals.ReadEnd() >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) return true;
+    // A closed connection shows as readable; XPending then reports the error.
+    if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+AboutWindow::AboutWindow(Display* display, int dpi)
+    : display_(display), screen_(DefaultScreen(display)), form_(LayoutScale(dpi)) {
+  std::size_t next = 0;
+  for (AboutControl* control : form_.Controls()) {
+    if (control->kind == AboutControlKind::Panel) continue;
+    controls_[next].control = control;
+    controls_[next].focusable = FocusableOf(*control);
+    ++next;
   }
 }
 
-class AboutWindow final : public AboutHost {
- public:
-  explicit AboutWindow(Display* display) : display_(display), screen_(DefaultScreen(display)) {}
-
-  // Opens the fonts and colours and makes the windows, unmapped; false (with a
-  // message) when the display lacks what the box needs.
-  bool Create();
-  // Lays the box out with TFormSettings, centres it and maps it.
-  void Show();
-  // Handles events until the box is closed.
-  void Run();
-
-  // AboutHost
-  int TextWidth(AboutFont font, const std::string& text) override { return fonts_.TextWidth(font, text); }
-  int TextHeight(AboutFont font) override { return fonts_.TextHeight(font); }
+int AboutWindow::SetOuterHeight(int height) {
   // On X the frame belongs to the window manager and lies outside the client
   // area, so the frame counts as 0 here: the client gets the whole height the
   // layout asks for (616 rather than the 582 Windows leaves inside its frame).
-  int SetOuterHeight(int height) override {
-    XResizeWindow(display_, topLevel_.Get(), TFormSettings::kClientWidth, static_cast<unsigned>(height));
-    return height;
-  }
-  void FocusCloseButton() override { MoveFocus(AboutFocusable::ButtonClose); }
-  std::string VersionLine() override { return FileVersionText(); }
-  void OpenDocument(const std::string& target) override {
-    parqueta::OpenDocument(reinterpret_cast<void*>(static_cast<std::uintptr_t>(topLevel_.Get())), target);
-  }
-  void CloseBox() override { closed_ = true; }
+  XResizeWindow(display_, topLevel_.Get(), Extent(form_.ClientWidth), Extent(height));
+  return height;
+}
 
- private:
-  Window MakeChild(Window parent, const AboutControl& layout, unsigned long background, long events);
-  ControlWindow& Find(AboutFocusable control);
-  ControlWindow* Find(Window window);
-  void ApplyLayout();
-  void Paint(ControlWindow& control);
-  void MoveFocus(AboutFocusable control);
-  void RequestKeyboardFocus();
-  void Handle(XEvent& event);
-  void HandleButton(const XButtonEvent& button, ControlWindow& control);
-  // Carries out a command; byKey tells the links' key-up handlers from their click handlers.
-  void Execute(AboutCommand command, bool byKey);
-  // Repaints what an input changed and publishes a new focus.
-  void Refresh(AboutFocusable focusBefore, bool pushedBefore);
+std::optional<FileVersion> AboutWindow::ReadFileVersion() { return BuildVersion(); }
 
-  Display* display_;
-  int screen_;
-  TFormSettings form_;
-  AboutFonts fonts_;
-  AboutPalette palette_;
-  UniqueCursor hand_;
-  UniquePixmap sample_;
-  UniqueGc gc_;
-  // Declared before the controls: their Xft drawables go before the windows.
-  UniqueWindow topLevel_;
-  Window panel_ = 0;
-  std::array<ControlWindow, 9> controls_{{
-      {"Image1", &form_.Image1, Look::Picture, std::nullopt, 0, {}},
-      {"Label1", &form_.Label1, Look::Label, std::nullopt, 0, {}},
-      {"Label2", &form_.Label2, Look::Label, std::nullopt, 0, {}},
-      {"LabelCopyright", &form_.LabelCopyright, Look::Label, std::nullopt, 0, {}},
-      {"LabelVersionMessage", &form_.LabelVersionMessage, Look::Label, std::nullopt, 0, {}},
-      {"LabelContact", &form_.LabelContact, Look::Label, std::nullopt, 0, {}},
-      {"EditEmail", &form_.EditEmail, Look::Link, AboutFocusable::EditEmail, 0, {}},
-      {"EditWeb", &form_.EditWeb, Look::Link, AboutFocusable::EditWeb, 0, {}},
-      {"ButtonClose", &form_.ButtonClose, Look::Button, AboutFocusable::ButtonClose, 0, {}},
-  }};
-  AboutInput input_;
-  Atom protocols_ = 0;
-  Atom deleteWindow_ = 0;
-  bool active_ = false;  // the box has the keyboard: focus marks are shown
-  bool focusRequested_ = false;
-  bool closed_ = false;
-};
+void AboutWindow::OpenDocument(const std::string& target) { XdgOpen(target); }
 
 Window AboutWindow::MakeChild(Window parent, const AboutControl& layout, unsigned long background, long events) {
   XSetWindowAttributes attributes{};
   attributes.background_pixel = background;
   attributes.event_mask = events;
-  return XCreateWindow(display_, parent, layout.left, layout.top, static_cast<unsigned>(std::max(1, layout.width)),
-                       static_cast<unsigned>(std::max(1, layout.height)), 0, CopyFromParent, InputOutput,
-                       CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+  return XCreateWindow(display_, parent, layout.bounds.left, layout.bounds.top, Extent(layout.bounds.Width()),
+                       Extent(layout.bounds.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                       CWBackPixel | CWEventMask, &attributes);
 }
 
 bool AboutWindow::Create() {
-  if (!fonts_.Open(display_, screen_)) {
+  if (!fonts_.Open(display_, screen_, form_)) {
     std::fputs("parqueta: no font could be opened for the About box\n", stderr);
     return false;
   }
@@ -163,35 +98,48 @@ bool AboutWindow::Create() {
   // Keys go to the top-level window, which holds the X input focus; the box
   // itself keeps track of which control has it.
   attributes.event_mask = KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
-  topLevel_ = UniqueWindow(
-      display_, XCreateWindow(display_, RootWindow(display_, screen_), 0, 0, TFormSettings::kClientWidth,
-                              TFormSettings::kClientHeight, 0, CopyFromParent, InputOutput, CopyFromParent,
-                              CWBackPixel | CWEventMask, &attributes));
+  topLevel_ = UniqueWindow(display_, XCreateWindow(display_, RootWindow(display_, screen_), 0, 0,
+                                                   Extent(form_.ClientWidth), Extent(form_.ClientHeight), 0,
+                                                   CopyFromParent, InputOutput, CopyFromParent,
+                                                   CWBackPixel | CWEventMask, &attributes));
   protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
 
   panel_ = MakeChild(topLevel_.Get(), form_.PanelBase, palette_.cream.Pixel(), 0);
-  SetControlClass(display_, panel_, "PanelBase");
+  SetControlClass(display_, panel_, form_.PanelBase.name);
   SetWindowText(display_, panel_, form_.PanelBase.text);
 
   Visual* visual = DefaultVisual(display_, screen_);
   const Colormap colormap = DefaultColormap(display_, screen_);
   hand_ = UniqueCursor(display_, XCreateFontCursor(display_, XC_hand2));
-  sample_ = MakeAboutSamplePixmap(display_, screen_);
+  sample_ = MakeAboutSamplePixmap(display_, screen_, form_.Image1.bounds.Width(), form_.Image1.bounds.Height());
   for (ControlWindow& control : controls_) {
+    const AboutControl& layout = *control.control;
     unsigned long background = palette_.cream.Pixel();
     long events = ExposureMask;
-    if (control.look == Look::Link) events |= ButtonPressMask | ButtonReleaseMask;
-    if (control.look == Look::Button) {
-      background = palette_.face.Pixel();
-      events |= ButtonPressMask | ButtonReleaseMask | EnterWindowMask | LeaveWindowMask;
+    switch (layout.kind) {
+      case AboutControlKind::LinkEdit:
+        events |= ButtonPressMask | ButtonReleaseMask;
+        break;
+      case AboutControlKind::Button:
+        background = palette_.face.Pixel();
+        events |= ButtonPressMask | ButtonReleaseMask | EnterWindowMask | LeaveWindowMask;
+        break;
+      case AboutControlKind::Image:
+        events = 0;  // the server paints its background pixmap
+        break;
+      case AboutControlKind::Panel:
+      case AboutControlKind::Label:
+        break;
     }
-    if (control.look == Look::Picture) events = 0;  // the server paints its background pixmap
-    control.window = MakeChild(panel_, *control.layout, background, events);
-    SetControlClass(display_, control.window, control.name);
-    SetWindowText(display_, control.window, control.layout->text);
-    if (control.look == Look::Picture && sample_) XSetWindowBackgroundPixmap(display_, control.window, sample_.Get());
-    if (control.look == Look::Link) XDefineCursor(display_, control.window, hand_.Get());
-    if (control.look != Look::Picture) control.draw.reset(XftDrawCreate(display_, control.window, visual, colormap));
+    control.window = MakeChild(panel_, layout, background, events);
+    SetControlClass(display_, control.window, layout.name);
+    SetWindowText(display_, control.window, layout.text);
+    if (layout.kind == AboutControlKind::Image) {
+      if (sample_) XSetWindowBackgroundPixmap(display_, control.window, sample_.Get());
+    } else {
+      control.draw.reset(XftDrawCreate(display_, control.window, visual, colormap));
+    }
+    if (layout.kind == AboutControlKind::LinkEdit) XDefineCursor(display_, control.window, hand_.Get());
   }
   gc_ = UniqueGc(display_, XCreateGC(display_, topLevel_.Get(), 0, nullptr));
   // Without this, holding Enter in a link would send a release, and so open the
@@ -205,12 +153,10 @@ void AboutWindow::Show() {
   form_.FormShow(*this);
   ApplyLayout();
   // The primary monitor comes first.
-  const Rect primary = MonitorRects(display_).front();
-  const ScreenArea place = CentreIn({primary.left, primary.top, primary.Width(), primary.Height()},
-                                    TFormSettings::kClientWidth, form_.ClientHeight);
+  const Rect place = CentredOn(MonitorRects(display_).front(), form_.ClientWidth, form_.ClientHeight);
   XMoveWindow(display_, topLevel_.Get(), place.left, place.top);
   deleteWindow_ = SetTopLevelProperties(display_, topLevel_.Get(), about::kCaption, place.left, place.top,
-                                        place.width, place.height);
+                                        place.Width(), place.Height());
   XMapSubwindows(display_, panel_);
   XMapSubwindows(display_, topLevel_.Get());
   XMapWindow(display_, topLevel_.Get());
@@ -218,13 +164,12 @@ void AboutWindow::Show() {
 }
 
 void AboutWindow::ApplyLayout() {
-  XMoveResizeWindow(display_, panel_, form_.PanelBase.left, form_.PanelBase.top,
-                    static_cast<unsigned>(form_.PanelBase.width), static_cast<unsigned>(form_.PanelBase.height));
+  const Rect& panel = form_.PanelBase.bounds;
+  XMoveResizeWindow(display_, panel_, panel.left, panel.top, Extent(panel.Width()), Extent(panel.Height()));
   for (ControlWindow& control : controls_) {
-    const AboutControl& layout = *control.layout;
-    XMoveResizeWindow(display_, control.window, layout.left, layout.top,
-                      static_cast<unsigned>(std::max(1, layout.width)),
-                      static_cast<unsigned>(std::max(1, layout.height)));
+    const AboutControl& layout = *control.control;
+    XMoveResizeWindow(display_, control.window, layout.bounds.left, layout.bounds.top, Extent(layout.bounds.Width()),
+                      Extent(layout.bounds.Height()));
     // The version line and the links get their text only when shown.
     SetWindowText(display_, control.window, layout.text);
   }
@@ -246,21 +191,30 @@ ControlWindow* AboutWindow::Find(Window window) {
 
 void AboutWindow::Paint(ControlWindow& control) {
   if (!control.draw) return;
-  const AboutControl& layout = *control.layout;
-  const PaintTarget target{display_, control.window, gc_.Get(),    control.draw.get(), fonts_.Get(layout.font),
-                           palette_, layout.width,   layout.height};
+  const AboutControl& layout = *control.control;
+  const PaintTarget target{display_,
+                           control.window,
+                           gc_.Get(),
+                           control.draw.get(),
+                           fonts_.Get(layout.font),
+                           palette_,
+                           layout.bounds.Width(),
+                           layout.bounds.Height(),
+                           layout.textLeft,
+                           std::max(1, form_.Scale().Apply(1))};
   const bool focused = active_ && control.focusable == input_.Focus();
-  switch (control.look) {
-    case Look::Label:
+  switch (layout.kind) {
+    case AboutControlKind::Label:
       PaintLabel(target, layout.text);
       break;
-    case Look::Link:
+    case AboutControlKind::LinkEdit:
       PaintLink(target, layout.text, focused);
       break;
-    case Look::Button:
+    case AboutControlKind::Button:
       PaintButton(target, layout.text, focused, input_.ClosePushed());
       break;
-    case Look::Picture:
+    case AboutControlKind::Panel:
+    case AboutControlKind::Image:
       break;
   }
 }
@@ -330,8 +284,9 @@ void AboutWindow::HandleButton(const XButtonEvent& button, ControlWindow& contro
     input_.PressButton(*control.focusable);
   } else {
     // The release comes to the window that had the press, wherever the pointer is.
-    input_.PointerOnPressed(button.x >= 0 && button.y >= 0 && button.x < control.layout->width &&
-                            button.y < control.layout->height);
+    const Rect& bounds = control.control->bounds;
+    input_.PointerOnPressed(button.x >= 0 && button.y >= 0 && button.x < bounds.Width() &&
+                            button.y < bounds.Height());
     command = input_.ReleaseButton();
   }
   Refresh(focusBefore, pushedBefore);
@@ -375,7 +330,7 @@ void AboutWindow::Handle(XEvent& event) {
       break;
     case EnterNotify:
     case LeaveNotify:
-      if (control != nullptr && control->look == Look::Button) {
+      if (control != nullptr && control->Kind() == AboutControlKind::Button) {
         const bool pushedBefore = input_.ClosePushed();
         input_.PointerOnPressed(event.type == EnterNotify);
         Refresh(input_.Focus(), pushedBefore);
@@ -395,23 +350,19 @@ void AboutWindow::Handle(XEvent& event) {
   }
 }
 
-void AboutWindow::Run() {
-  while (!closed_) {
-    XEvent event;
-    XNextEvent(display_, &event);
-    Handle(event);
-  }
-}
-
-}  // namespace
-
 int RunAboutWindow(Display* display) {
+  // First, so that a signal from here on ends the box the clean way.
+  const SignalPipe signals;
   int status = 1;
   {
-    AboutWindow window(display);
+    AboutWindow window(display, AboutDpi(display, DefaultScreen(display)));
     if (window.Create()) {
       window.Show();
-      window.Run();
+      while (!window.Closed() && WaitForInput(display, signals)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        window.Handle(event);
+      }
       status = 0;
     }
   }

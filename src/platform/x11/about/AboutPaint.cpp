@@ -44,22 +44,30 @@ void Bevel(const PaintTarget& target, int inset, const UniqueXftColor& lit, cons
   XDrawLine(target.display, target.window, target.gc, right, inset, right, bottom);
 }
 
+// A plain rectangle one pixel wide, inset from the control's edge.
+void Frame(const PaintTarget& target, int inset, const UniqueXftColor& colour) {
+  SolidLines(target, colour);
+  XDrawRectangle(target.display, target.window, target.gc, inset, inset,
+                 static_cast<unsigned>(target.width - 1 - 2 * inset), static_cast<unsigned>(target.height - 1 - 2 * inset));
+}
+
 }  // namespace
 
 void PaintLabel(const PaintTarget& target, const std::string& text) {
   XClearWindow(target.display, target.window);
-  XftDrawStringUtf8(target.draw, target.palette.text.Get(), target.font, 0, target.font->ascent, Utf8(text),
-                    Length(text));
+  XftDrawStringUtf8(target.draw, target.palette.text.Get(), target.font, target.textLeft, target.font->ascent,
+                    Utf8(text), Length(text));
 }
 
 void PaintLink(const PaintTarget& target, const std::string& text, bool focused) {
   XClearWindow(target.display, target.window);
   const int baseline = target.font->ascent;
-  XftDrawStringUtf8(target.draw, target.palette.link.Get(), target.font, 0, baseline, Utf8(text), Length(text));
+  XftDrawStringUtf8(target.draw, target.palette.link.Get(), target.font, target.textLeft, baseline, Utf8(text),
+                    Length(text));
   // Xft does not underline; the line sits just under the baseline, as GDI's
   // underline does at these sizes, and thickens with the font.
   const unsigned thickness = static_cast<unsigned>(target.font->ascent + target.font->descent) / 16u + 1u;
-  XftDrawRect(target.draw, target.palette.link.Get(), 0, baseline + 1, static_cast<unsigned>(TextWidth(target, text)),
+  XftDrawRect(target.draw, target.palette.link.Get(), target.textLeft, baseline + target.line, static_cast<unsigned>(TextWidth(target, text)),
               thickness);
   if (focused) FocusRectangle(target, 0);
 }
@@ -68,30 +76,25 @@ void PaintButton(const PaintTarget& target, const std::string& text, bool focuse
   XSetForeground(target.display, target.gc, target.palette.face.Pixel());
   XFillRectangle(target.display, target.window, target.gc, 0, 0, static_cast<unsigned>(target.width),
                  static_cast<unsigned>(target.height));
+  const int line = target.line;
   int edge = 0;
   if (focused || pushed) {
     // The default button's frame: Enter presses the focused button.
-    SolidLines(target, target.palette.darkShadow);
-    XDrawRectangle(target.display, target.window, target.gc, 0, 0, static_cast<unsigned>(target.width - 1),
-                   static_cast<unsigned>(target.height - 1));
-    edge = 1;
+    for (int ring = 0; ring < line; ++ring) Frame(target, edge++, target.palette.darkShadow);
   }
   int shift = 0;
   if (pushed) {
-    SolidLines(target, target.palette.shadow);
-    XDrawRectangle(target.display, target.window, target.gc, edge, edge,
-                   static_cast<unsigned>(target.width - 1 - 2 * edge),
-                   static_cast<unsigned>(target.height - 1 - 2 * edge));
-    shift = 1;
+    for (int ring = 0; ring < line; ++ring) Frame(target, edge++, target.palette.shadow);
+    shift = line;
   } else {
-    Bevel(target, edge, target.palette.highlight, target.palette.darkShadow);
-    Bevel(target, edge + 1, target.palette.face, target.palette.shadow);
+    for (int ring = 0; ring < line; ++ring) Bevel(target, edge++, target.palette.highlight, target.palette.darkShadow);
+    for (int ring = 0; ring < line; ++ring) Bevel(target, edge++, target.palette.face, target.palette.shadow);
   }
   const int textHeight = target.font->ascent + target.font->descent;
   const int x = (target.width - TextWidth(target, text)) / 2 + shift;
   const int y = (target.height - textHeight) / 2 + target.font->ascent + shift;
   XftDrawStringUtf8(target.draw, target.palette.text.Get(), target.font, x, y, Utf8(text), Length(text));
-  if (focused) FocusRectangle(target, 4);
+  if (focused) FocusRectangle(target, 4 * line);
 }
 
 }  // namespace parqueta::x11
