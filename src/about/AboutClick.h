@@ -22,7 +22,6 @@ class AboutClick {
   // The press does not become a click (the second press of a double click).
   void Cancel() { held_ = false; }
 
-  bool Held() const { return held_; }
   AboutFocusable Pressed() const { return pressed_; }
   bool HeldInside() const { return held_ && inside_; }
 

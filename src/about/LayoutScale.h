@@ -16,8 +16,6 @@ class LayoutScale {
   constexpr LayoutScale() = default;
   explicit constexpr LayoutScale(int dpi) : dpi_(dpi > 0 ? dpi : kDesignDpi) {}
 
-  constexpr int Dpi() const { return dpi_; }
-
   // A design length or coordinate at this scale.
   constexpr int Apply(int design) const {
     // round(design * dpi / 96) with halves up, in integers: floor((2 * design
