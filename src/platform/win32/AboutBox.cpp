@@ -203,10 +203,15 @@ TextExtent AboutBox::MeasureText(AboutFont font, const std::string& text) {
   const std::wstring wide = Widen(text);
   SIZE size{};
   GetTextExtentPoint32W(dc.Get(), wide.c_str(), static_cast<int>(wide.size()), &size);
-  // A static draws its text from its left edge, and the faces the box asks
-  // for on Windows keep their ink inside the advance: a label as wide as the
-  // advance shows all of it, as it always has here.
-  return {size.cx, 0, size.cx};
+  // A negative C width is ink right of the last glyph's advance. A static
+  // draws its text from its left edge, so ink left of the first glyph's start
+  // cannot be shown by moving the text; the box's faces have none there.
+  int overhang = 0;
+  ABC last{};
+  if (!wide.empty() && GetCharABCWidthsW(dc.Get(), wide.back(), wide.back(), &last) && last.abcC < 0) {
+    overhang = -last.abcC;
+  }
+  return {size.cx, 0, size.cx + overhang};
 }
 
 int AboutBox::TextHeight(AboutFont font) {
