@@ -61,6 +61,12 @@ struct XImageDeleter {
 };
 using UniqueXImage = std::unique_ptr<XImage, XImageDeleter>;
 
+// A fontconfig pattern (a font request or a match).
+struct FcPatternDeleter {
+  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using UniqueFcPattern = std::unique_ptr<FcPattern, FcPatternDeleter>;
+
 // A resource database parsed from a string (XrmGetStringDatabase).
 struct XrmDatabaseDeleter {
   void operator()(XrmDatabase database) const { XrmDestroyDatabase(database); }

@@ -1,17 +1,10 @@
 #include "AboutFonts.h"
 
-#include <memory>
-
 #include "about/FormSettings.h"
 
 namespace parqueta::x11 {
 
 namespace {
-
-struct FcPatternDeleter {
-  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using UniqueFcPattern = std::unique_ptr<FcPattern, FcPatternDeleter>;
 
 // A pixel size, not a point size: the form has already scaled the layout to
 // the display's resolution, as on Windows. Underlining is drawn by the link.
