@@ -1,5 +1,6 @@
 #include "FormMain.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/TimeStamp.h"
@@ -7,18 +8,50 @@
 
 namespace parqueta {
 
-TFormMain::~TFormMain() { host_.SetApplicationPointer(FSavedCursor); }
+namespace {
+constexpr char32_t kTab = U'\t';
+}
+
+TFormMain::TFormMain(SaverSurface& surface, SaverServices& services, bool mainWindow, bool ownsPointer)
+    : surface_(surface), services_(services), mainWindow_(mainWindow), ownsPointer_(ownsPointer) {}
+
+Outcome TFormMain::TakeScreenCopy() {
+  SurfaceSize size = surface_.ClientSize();
+  size.width = std::max(1, size.width);
+  size.height = std::max(1, size.height);
+  auto made = surface_.MakePicture(size, PictureStart::ScreenCopy);
+  if (!made.Succeeded()) {
+    picture_ = nullptr;
+    return Outcome::Fail(made.Error());
+  }
+  picture_ = made.Value();
+  return Outcome::Ok();
+}
 
 void TFormMain::FormShow() {
+  if (picture_ == nullptr) {
+    if (const Outcome copied = TakeScreenCopy(); !copied.Succeeded()) {
+      services_.TerminateWithError(copied.Error());
+      return;
+    }
+  }
+  FFirstMove = true;
+  if (ownsPointer_) {
+    FSavedCursor = services_.ApplicationPointer();
+    services_.SetApplicationPointer(PointerShape::Hidden);
+  }
+  SetUpPattern();
+  shown_ = true;
+}
+
+void TFormMain::SetUpPattern() {
   // Every window seeds the shared generator again, so windows shown within the
   // same millisecond start from the same set-up.
-  Randomize(MillisecondsOfDay(host_.Now()));
-  FFirstMove = true;
-  FSavedCursor = host_.ApplicationPointer();
-  host_.SetApplicationPointer(PointerShape::Hidden);
-  picture_ = &host_.MakePictureFromScreen();
+  Randomize(MillisecondsOfDay(services_.Now()));
   engine_.SetUp(picture_->Width());
-  host_.StartTimer();
+  // The whole picture goes up with the first tick, whatever the engine touches.
+  picture_->MarkChanged(picture_->Bounds());
+  surface_.StartTimer();
 }
 
 void TFormMain::FormMouseMove(int x, int y) {
@@ -30,47 +63,95 @@ void TFormMain::FormMouseMove(int x, int y) {
     return;
   }
   if (std::abs(FMouseOriginX - x) > kMoveTolerance || std::abs(FMouseOriginY - y) > kMoveTolerance) {
-    host_.Terminate();
+    services_.Terminate();
   }
 }
 
-void TFormMain::FormMouseDown() { host_.Close(); }
+void TFormMain::FormMouseDown() { Close(); }
+
+void TFormMain::KeyTyped(char32_t character, bool altHeld) {
+  // Keys that type nothing (Shift, the arrows, function keys) never count; Tab
+  // moves the focus in a form rather than typing, and a key pressed with Alt is a
+  // system key.
+  if (character == 0 || character == kTab || altHeld) return;
+  FormKeyPress(character);
+}
 
 void TFormMain::FormKeyPress(char32_t key) {
-  host_.Close();
+  Close();
   if (key == U' ') Snapshot();
+}
+
+void TFormMain::Close() {
+  if (mainWindow_) {
+    services_.Terminate();
+  } else {
+    surface_.Hide();
+  }
 }
 
 void TFormMain::Timer1Timer() {
   // Stopped for the tick and started again after it, so the next tick comes a full
   // interval after this one ends and a slow machine paints fewer, never piled-up, ticks.
-  host_.StopTimer();
-  if (picture_ != nullptr) {
-    engine_.Tick(*picture_);
-    host_.ShowChanges(*picture_);
+  surface_.StopTimer();
+  if (picture_ == nullptr) return;
+  engine_.Tick(*picture_);
+  surface_.ShowAreas(*picture_, picture_->ChangedRects());
+  picture_->ForgetChanges();
+  surface_.StartTimer();
+}
+
+void TFormMain::FormPaint(const Rect& area) {
+  if (picture_ == nullptr) return;
+  const Rect clipped = Intersection(area, picture_->Bounds());
+  if (!clipped.Empty()) surface_.ShowAreas(*picture_, {&clipped, 1});
+}
+
+void TFormMain::FormResize(SurfaceSize size) {
+  if (picture_ == nullptr) return;
+  size.width = std::max(1, size.width);
+  size.height = std::max(1, size.height);
+  if (size == SurfaceSize{picture_->Width(), picture_->Height()}) return;
+
+  // What was painted so far stays where it was; the new picture replaces the old
+  // buffer, so the overlap is kept aside first.
+  const int keptWidth = std::min(size.width, picture_->Width());
+  const int keptHeight = std::min(size.height, picture_->Height());
+  Picture kept(keptWidth, keptHeight);
+  for (int y = 0; y < keptHeight; ++y) std::copy_n(picture_->Row(y), keptWidth, kept.Row(y));
+
+  surface_.StopTimer();
+  auto made = surface_.MakePicture(size, PictureStart::Black);
+  if (!made.Succeeded()) {
+    picture_ = nullptr;
+    services_.TerminateWithError(made.Error());
+    return;
   }
-  host_.StartTimer();
+  picture_ = made.Value();
+  for (int y = 0; y < keptHeight; ++y) std::copy_n(kept.Row(y), keptWidth, picture_->Row(y));
+  SetUpPattern();
 }
 
 void TFormMain::Snapshot() {
   if (picture_ == nullptr) return;
   // No tick of this window runs until the snapshot is done, not even while its
   // message is up.
-  const bool timerWasRunning = host_.TimerRunning();
-  host_.StopTimer();
+  const bool timerWasRunning = surface_.TimerRunning();
+  surface_.StopTimer();
 
-  const std::string folder = host_.SnapshotFolder();
-  host_.CreateFolder(folder);
-  const std::string path = folder + host_.PathSeparator() + "Pic" + TimeStampText(host_.Now()) +
-                           host_.SnapshotExtension();
-  const Outcome saved = host_.SavePicture(*picture_, path);
+  const std::filesystem::path folder = services_.SnapshotFolder();
+  services_.CreateFolder(folder);
+  const ImageFormat format = services_.SnapshotFormat();
+  const std::filesystem::path path =
+      folder / ("Pic" + TimeStampText(services_.Now()) + FileExtension(format));
+  const Outcome saved = services_.SavePicture(*picture_, path, format);
   if (!saved.Succeeded()) {
     // The timer stays stopped: this window has failed at what the user asked.
-    host_.ShowError(saved.Error());
+    services_.ShowError(saved.Error());
     return;
   }
-  host_.ShowMessage("Pic saved as " + path);
-  if (timerWasRunning) host_.StartTimer();
+  services_.ShowMessage("Pic saved as " + PathText(path));
+  if (timerWasRunning) surface_.StartTimer();
 }
 
 }  // namespace parqueta

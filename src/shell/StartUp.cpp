@@ -41,8 +41,7 @@ int RunProgram(ProgramHost& host, const std::vector<std::string>& arguments) {
       host.ShowUnrecognisedSwitch(UnrecognisedSwitchMessage(arguments.front()));
       break;
   }
-  host.RunMessageLoop();
-  return 0;
+  return host.RunMessageLoop();
 }
 
 }  // namespace parqueta

@@ -37,10 +37,11 @@ class ProgramHost {
   virtual void StartSaverWindows() = 0;
   virtual void ShowUnrecognisedSwitch(const std::string& message) = 0;
   // Runs until the program is asked to end; returns at once with no main window.
-  virtual void RunMessageLoop() = 0;
+  // Gives the program's exit status: 0, or the failure that ended it.
+  virtual int RunMessageLoop() = 0;
 };
 
-// The program's main block; returns the process exit code.
+// The program's main block; returns the process exit status.
 int RunProgram(ProgramHost& host, const std::vector<std::string>& arguments);
 
 }  // namespace parqueta

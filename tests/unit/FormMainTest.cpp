@@ -1,63 +1,56 @@
 #include <gtest/gtest.h>
 
-#include "FakeSaverWindowHost.h"
+#include "FakeSaver.h"
 #include "engine/Random.h"
 #include "shell/FormMain.h"
+#include "shell/SaverSession.h"
 
 namespace parqueta {
 namespace {
 
-using Calls = std::vector<std::string>;
-
+// One saver window shown through a session of its own; the log starts empty
+// after the show.
 struct ShownWindow {
-  FakeSaverWindowHost host;
-  std::unique_ptr<TFormMain> form;
+  CallLog log;
+  FakeSaverServices services{log};
+  FakeSaverSurface surface{log, ""};
+  SaverSession session{services, SessionKind::FullScreen};
+  TFormMain& form = session.AddWindow(surface);
   ShownWindow() {
-    form = std::make_unique<TFormMain>(host);
-    form->FormShow();
-    host.calls.clear();
+    EXPECT_TRUE(session.Start().Succeeded());
+    log.clear();
   }
 };
 
-TEST(FormMain, ShowHidesThePointerCopiesTheScreenAndStartsTheTimer) {
-  FakeSaverWindowHost host;
-  TFormMain form(host);
-  form.FormShow();
-  EXPECT_EQ(host.calls, (Calls{"HidePointer", "MakePictureFromScreen", "StartTimer"}));
+TEST(FormMain, ShowCopiesTheScreenHidesThePointerAndStartsTheTimer) {
+  CallLog log;
+  FakeSaverServices services(log);
+  FakeSaverSurface surface(log, "");
+  SaverSession session(services, SessionKind::FullScreen);
+  TFormMain& form = session.AddWindow(surface);
+  ASSERT_TRUE(session.Start().Succeeded());
+  EXPECT_EQ(log, (CallLog{"CopyScreen", "HidePointer", "StartTimer", "Show"}));
   EXPECT_EQ(form.FSavedCursor, PointerShape::Default);
   EXPECT_TRUE(form.FFirstMove);
   EXPECT_EQ(form.Engine().FCellSizeMean, 1) << "a 64-pixel picture still gets a valid cell range";
 }
 
 TEST(FormMain, ShowSeedsFromTheTimeOfDay) {
-  FakeSaverWindowHost host;
-  host.now = LocalTime{2026, 12, 16, 23, 59, 59, 999};
-  TFormMain form(host);
-  form.FormShow();
+  CallLog log;
+  FakeSaverServices services(log);
+  services.now = LocalTime{2026, 12, 16, 23, 59, 59, 999};
+  FakeSaverSurface surface(log, "");
+  SaverSession session(services, SessionKind::FullScreen);
+  TFormMain& form = session.AddWindow(surface);
+  ASSERT_TRUE(session.Start().Succeeded());
   const PatternEngine shown = form.Engine();
 
   Randomize(86399999);
   PatternEngine expected;
-  expected.SetUp(host.width);
+  expected.SetUp(surface.size.width);
   EXPECT_EQ(shown.FLayerCount, expected.FLayerCount);
   EXPECT_EQ(shown.FOffsetX, expected.FOffsetX);
   EXPECT_EQ(shown.FCellWidth, expected.FCellWidth);
-}
-
-TEST(FormMain, PointerComesBackWhenTheWindowGoes) {
-  FakeSaverWindowHost host;
-  {
-    TFormMain first(host);
-    first.FormShow();
-    {
-      // A later window finds the pointer already hidden and leaves it so.
-      TFormMain second(host);
-      second.FormShow();
-      EXPECT_EQ(second.FSavedCursor, PointerShape::Hidden);
-    }
-    EXPECT_EQ(host.pointer, PointerShape::Hidden);
-  }
-  EXPECT_EQ(host.pointer, PointerShape::Default);
 }
 
 TEST(FormMain, MouseMovesBeyondSixteenPixelsEndTheSaver) {
@@ -69,69 +62,195 @@ TEST(FormMain, MouseMovesBeyondSixteenPixelsEndTheSaver) {
                         {0, -17, true}, {16, 17, true},   {0, 0, false}};
   for (const Case& c : cases) {
     ShownWindow window;
-    window.form->FormMouseMove(500, 300);  // only records the origin
-    window.form->FormMouseMove(500 + c.dx, 300 + c.dy);
-    EXPECT_EQ(window.host.calls, c.ends ? Calls{"Terminate"} : Calls{}) << c.dx << "," << c.dy;
+    window.form.FormMouseMove(500, 300);  // only records the origin
+    window.form.FormMouseMove(500 + c.dx, 300 + c.dy);
+    EXPECT_EQ(window.log, c.ends ? CallLog{"Terminate"} : CallLog{}) << c.dx << "," << c.dy;
   }
 }
 
 TEST(FormMain, FirstMoveNeverEnds) {
   ShownWindow window;
-  window.form->FormMouseMove(100000, -100000);
-  EXPECT_TRUE(window.host.calls.empty());
-  EXPECT_FALSE(window.form->FFirstMove);
+  window.form.FormMouseMove(100000, -100000);
+  EXPECT_TRUE(window.log.empty());
+  EXPECT_FALSE(window.form.FFirstMove);
   // Small moves around that origin are ignored however often they come.
-  for (int i = 0; i < 50; ++i) window.form->FormMouseMove(100000 + i % 17, -100000 - i % 17);
-  EXPECT_TRUE(window.host.calls.empty());
+  for (int i = 0; i < 50; ++i) window.form.FormMouseMove(100000 + i % 17, -100000 - i % 17);
+  EXPECT_TRUE(window.log.empty());
 }
 
-TEST(FormMain, ClicksAndKeysCloseTheWindow) {
-  ShownWindow click;
-  click.form->FormMouseDown();
-  EXPECT_EQ(click.host.calls, Calls{"Close"});
-
-  for (char32_t key : {U'a', U'\x1b', U'\r', U'\x00e9'}) {
-    ShownWindow typed;
-    typed.form->FormKeyPress(key);
-    EXPECT_EQ(typed.host.calls, Calls{"Close"}) << static_cast<int>(key);
+TEST(FormMain, WhichKeyPressesCountAsTyping) {
+  struct Case {
+    char32_t character;
+    bool alt;
+    bool closes;
+  };
+  const Case cases[] = {
+      {U'a', false, true},       {U'\x1b', false, true}, {U'\r', false, true},
+      {U'\x00e9', false, true},  {U'\x0436', false, true},  // a Cyrillic letter
+      {U'\x05d0', false, true},                              // a Hebrew letter
+      {0, false, false},                                     // Shift, arrows, F-keys
+      {U'\t', false, false},                                 // moves the focus instead
+      {U'a', true, false},                                   // a system key
+  };
+  for (const Case& c : cases) {
+    ShownWindow window;
+    window.form.KeyTyped(c.character, c.alt);
+    EXPECT_EQ(window.log, c.closes ? CallLog{"Terminate"} : CallLog{}) << static_cast<unsigned>(c.character);
   }
 }
 
 TEST(FormMain, TickStopsItsTimerPaintsAndRestartsIt) {
   ShownWindow window;
-  window.form->Timer1Timer();
-  EXPECT_EQ(window.host.calls, (Calls{"StopTimer", "ShowChanges", "StartTimer"}));
+  window.form.Timer1Timer();
+  EXPECT_EQ(window.log, (CallLog{"StopTimer", "ShowAreas", "StartTimer"}));
   bool painted = false;
-  for (int y = 0; y < window.host.height; ++y)
-    for (int x = 0; x < window.host.width; ++x) painted |= window.host.picture->At(x, y) != 0;
+  const Picture& picture = *window.surface.picture;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) painted |= picture.At(x, y) != 0;
   EXPECT_TRUE(painted);
+  EXPECT_FALSE(window.surface.shownAreas.empty());
+  EXPECT_TRUE(picture.ChangedRects().empty()) << "shown areas are forgotten";
 }
 
 TEST(FormMain, SpaceClosesThenSavesThePictureWithTheTimerStopped) {
   ShownWindow window;
-  window.form->FormKeyPress(U' ');
-  const std::string path = "C:\\Savers\\data\\Pic20260304050607008.bmp";
-  EXPECT_EQ(window.host.calls, (Calls{"Close", "StopTimer", "CreateFolder C:\\Savers\\data",
-                                      "SavePicture " + path, "ShowMessage Pic saved as " + path,
-                                      "StartTimer"}));
+  window.form.KeyTyped(U' ', false);
+  const std::string folder = PathText(std::filesystem::path("Savers") / "data");
+  const std::string path = PathText(std::filesystem::path("Savers") / "data" / "Pic20260304050607008.bmp");
+  EXPECT_EQ(window.log, (CallLog{"Terminate", "StopTimer", "CreateFolder " + folder, "SavePicture " + path,
+                                 "ShowMessage Pic saved as " + path, "StartTimer"}));
+}
+
+TEST(FormMain, SnapshotTakesTheFormatsExtension) {
+  ShownWindow window;
+  window.services.format = ImageFormat::Png;
+  window.form.FormKeyPress(U' ');
+  EXPECT_EQ(window.log.back(), "StartTimer");
+  EXPECT_NE(window.log[3].find("Pic20260304050607008.png"), std::string::npos) << window.log[3];
 }
 
 TEST(FormMain, SnapshotLeavesAStoppedTimerStopped) {
   ShownWindow window;
-  window.host.timerRunning = false;
-  window.form->FormKeyPress(U' ');
-  EXPECT_EQ(window.host.calls.back().rfind("ShowMessage", 0), 0u);
-  EXPECT_FALSE(window.host.timerRunning);
+  window.surface.timerRunning = false;
+  window.form.FormKeyPress(U' ');
+  EXPECT_EQ(window.log.back().rfind("ShowMessage", 0), 0u);
+  EXPECT_FALSE(window.surface.timerRunning);
 }
 
 TEST(FormMain, FailedSnapshotReportsAndDoesNotRestartTheTimer) {
   ShownWindow window;
-  window.host.saveOutcome = Outcome::Fail("Cannot write C:\\Savers\\data\\Pic1.bmp: Access is denied.");
-  window.form->FormKeyPress(U' ');
-  ASSERT_GE(window.host.calls.size(), 2u);
-  EXPECT_EQ(window.host.calls.back(), "ShowError Cannot write C:\\Savers\\data\\Pic1.bmp: Access is denied.");
-  EXPECT_FALSE(window.host.timerRunning);
-  for (const std::string& call : window.host.calls) EXPECT_NE(call.rfind("ShowMessage", 0), 0u) << call;
+  window.services.saveOutcome = Outcome::Fail("cannot write data/Pic1.bmp: Permission denied");
+  window.form.FormKeyPress(U' ');
+  ASSERT_GE(window.log.size(), 2u);
+  EXPECT_EQ(window.log.back(), "ShowError cannot write data/Pic1.bmp: Permission denied");
+  EXPECT_FALSE(window.surface.timerRunning);
+  for (const std::string& call : window.log) EXPECT_NE(call.rfind("ShowMessage", 0), 0u) << call;
+}
+
+TEST(FormMain, ResizeKeepsWhatWasPaintedAndSetsUpAfresh) {
+  ShownWindow window;
+  Picture& before = *window.surface.picture;
+  before.Row(3)[5] = 0x123456;
+  before.Row(47)[63] = 0x654321;  // outside the smaller picture
+  window.log.clear();
+
+  window.form.FormResize({40, 80});
+  EXPECT_EQ(window.log, (CallLog{"StopTimer", "MakePicture", "StartTimer"}));
+  const Picture& after = *window.surface.picture;
+  ASSERT_EQ(after.Width(), 40);
+  ASSERT_EQ(after.Height(), 80);
+  EXPECT_EQ(after.At(5, 3), 0x123456u);
+  EXPECT_EQ(after.At(39, 60), 0u) << "new area starts black";
+  EXPECT_EQ(after.ChangedRects().front(), after.Bounds()) << "the whole new picture goes up";
+  EXPECT_EQ(window.form.Engine().FCellSizeMean, 1);
+
+  window.log.clear();
+  window.form.FormResize({40, 80});
+  EXPECT_TRUE(window.log.empty()) << "the same size is no resize";
+}
+
+TEST(FormMain, ResizeWithNoPictureEndsWithTheReason) {
+  ShownWindow window;
+  window.surface.failPictures = true;
+  window.form.FormResize({10, 10});
+  EXPECT_EQ(window.log, (CallLog{"StopTimer", "MakePicture", "TerminateWithError no picture at this depth"}));
+  window.log.clear();
+  window.form.Timer1Timer();
+  window.form.FormKeyPress(U' ');
+  for (const std::string& call : window.log) EXPECT_EQ(call.find("Save"), std::string::npos) << call;
+}
+
+TEST(FormMain, PaintShowsTheAreaAgainClippedToThePicture) {
+  ShownWindow window;
+  window.form.FormPaint({60, 40, 100, 100});
+  EXPECT_EQ(window.log, CallLog{"ShowAreas"});
+  EXPECT_EQ(window.surface.shownAreas, (std::vector<Rect>{{60, 40, 64, 48}}));
+}
+
+// Two monitors: the main window and the one shown last.
+struct TwoWindows {
+  CallLog log;
+  FakeSaverServices services{log};
+  FakeSaverSurface first{log, "first"};
+  FakeSaverSurface second{log, "second"};
+  std::unique_ptr<SaverSession> session = std::make_unique<SaverSession>(services, SessionKind::FullScreen);
+  TFormMain& main = session->AddWindow(first);
+  TFormMain& other = session->AddWindow(second);
+};
+
+TEST(SaverSession, EveryScreenIsCopiedBeforeAnyWindowShows) {
+  TwoWindows saver;
+  ASSERT_TRUE(saver.session->Start().Succeeded());
+  EXPECT_EQ(saver.log, (CallLog{"first CopyScreen", "second CopyScreen", "HidePointer", "first StartTimer",
+                                "first Show", "HidePointer", "second StartTimer", "second Show"}));
+  EXPECT_TRUE(saver.main.MainWindow());
+  EXPECT_FALSE(saver.other.MainWindow());
+}
+
+TEST(SaverSession, APictureThatCannotBeMadeShowsNothing) {
+  TwoWindows saver;
+  saver.second.failPictures = true;
+  const Outcome started = saver.session->Start();
+  ASSERT_FALSE(started.Succeeded());
+  EXPECT_EQ(started.Error(), "no picture at this depth");
+  EXPECT_EQ(saver.log, (CallLog{"first CopyScreen", "second CopyScreen"})) << "no pointer change, nothing shown";
+  saver.log.clear();
+  saver.session.reset();
+  EXPECT_TRUE(saver.log.empty()) << "nothing to put back";
+}
+
+TEST(SaverSession, ClicksAndKeysOnOtherWindowsOnlyHideThem) {
+  TwoWindows saver;
+  ASSERT_TRUE(saver.session->Start().Succeeded());
+  saver.log.clear();
+  saver.other.FormMouseDown();
+  saver.other.KeyTyped(U'x', false);
+  EXPECT_EQ(saver.log, (CallLog{"second Hide", "second Hide"}));
+  saver.log.clear();
+  saver.main.FormMouseDown();
+  EXPECT_EQ(saver.log, CallLog{"Terminate"});
+}
+
+TEST(SaverSession, PointerComesBackWhenTheSessionEnds) {
+  TwoWindows saver;
+  ASSERT_TRUE(saver.session->Start().Succeeded());
+  EXPECT_EQ(saver.other.FSavedCursor, PointerShape::Hidden) << "a later window finds it hidden";
+  saver.log.clear();
+  saver.session.reset();
+  EXPECT_EQ(saver.log, CallLog{"ShowPointer"}) << "once, by the session, not by each window";
+  EXPECT_EQ(saver.services.pointer, PointerShape::Default);
+}
+
+TEST(SaverSession, EmbeddedWindowsLeaveThePointerAlone) {
+  CallLog log;
+  FakeSaverServices services(log);
+  FakeSaverSurface surface(log, "");
+  {
+    SaverSession session(services, SessionKind::Embedded);
+    session.AddWindow(surface);
+    ASSERT_TRUE(session.Start().Succeeded());
+  }
+  for (const std::string& call : log) EXPECT_EQ(call.find("Pointer"), std::string::npos) << call;
 }
 
 }  // namespace

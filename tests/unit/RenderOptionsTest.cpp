@@ -41,7 +41,7 @@ TEST(RenderOptionsTest, ReadsEveryOptionInAnyOrder) {
   EXPECT_EQ(options.seed, 18446744073709551615u);
   EXPECT_EQ(options.startPath, "screen.bmp");
   EXPECT_EQ(options.outPath, "dir/pic.png");
-  EXPECT_EQ(options.outFormat, ImageFormat::kPng);
+  EXPECT_EQ(options.outFormat, ImageFormat::Png);
 }
 
 TEST(RenderOptionsTest, StartIsOptionalAndTicksReachTheLimit) {
@@ -55,10 +55,10 @@ TEST(RenderOptionsTest, ExtensionChoosesTheFormatInAnyCase) {
   const struct {
     const char* out;
     ImageFormat format;
-  } cases[] = {{"a.bmp", ImageFormat::kBmp},
-               {"A.BMP", ImageFormat::kBmp},
-               {"a.png.bmp", ImageFormat::kBmp},
-               {"x.d/a.Png", ImageFormat::kPng}};
+  } cases[] = {{"a.bmp", ImageFormat::Bmp},
+               {"A.BMP", ImageFormat::Bmp},
+               {"a.png.bmp", ImageFormat::Bmp},
+               {"x.d/a.Png", ImageFormat::Png}};
   for (const auto& c : cases) {
     const auto parsed = Parse(With("--out", c.out));
     ASSERT_TRUE(parsed.Succeeded()) << c.out << ": " << parsed.Error();

@@ -44,6 +44,7 @@ TEST(StartUp, MessagesAndTitles) {
 class FakeProgramHost : public ProgramHost {
  public:
   bool firstInstance = true;
+  int loopStatus = 0;
   std::vector<std::string> calls;
   bool AcquireSingleInstance() override {
     calls.push_back("Acquire");
@@ -52,7 +53,10 @@ class FakeProgramHost : public ProgramHost {
   void ShowAboutBox() override { calls.push_back("About"); }
   void StartSaverWindows() override { calls.push_back("Saver"); }
   void ShowUnrecognisedSwitch(const std::string& message) override { calls.push_back("Message " + message); }
-  void RunMessageLoop() override { calls.push_back("Loop"); }
+  int RunMessageLoop() override {
+    calls.push_back("Loop");
+    return loopStatus;
+  }
 };
 
 TEST(StartUp, MainBlockRunsTheChosenModeThenTheLoop) {
@@ -72,6 +76,13 @@ TEST(StartUp, MainBlockRunsTheChosenModeThenTheLoop) {
     EXPECT_EQ(RunProgram(host, c.arguments), 0);
     EXPECT_EQ(host.calls, c.expected);
   }
+}
+
+TEST(StartUp, TheLoopsStatusIsTheProgramsStatus) {
+  // A saver that could not make its pictures ends with a failure, not 0.
+  FakeProgramHost host;
+  host.loopStatus = 1;
+  EXPECT_EQ(RunProgram(host, {"/s"}), 1);
 }
 
 TEST(StartUp, SecondInstanceDoesNothingInAnyMode) {

@@ -60,9 +60,9 @@ std::string StoreOut(std::string_view value, RenderOptions& options) {
   const std::string extension =
       Lowercase(std::filesystem::path(std::string(value)).extension().string());
   if (extension == ".bmp") {
-    options.outFormat = ImageFormat::kBmp;
+    options.outFormat = ImageFormat::Bmp;
   } else if (extension == ".png") {
-    options.outFormat = ImageFormat::kPng;
+    options.outFormat = ImageFormat::Png;
   } else {
     return Quoted(value) + " must end in .bmp or .png";
   }

@@ -6,11 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/PictureFile.h"
 #include "common/Result.h"
 
 namespace parqueta {
-
-enum class ImageFormat { kBmp, kPng };
 
 // The most ticks one render may ask for; beyond it a typo, not a picture.
 constexpr std::int64_t kMaxTicks = 10'000'000;
@@ -23,7 +22,7 @@ struct RenderOptions {
   std::uint64_t seed = 0;
   std::optional<std::string> startPath;  // a BMP to start from instead of black
   std::string outPath;
-  ImageFormat outFormat = ImageFormat::kBmp;  // from outPath's extension
+  ImageFormat outFormat = ImageFormat::Bmp;  // from outPath's extension
 };
 
 // Reads the command line after the program name. The error names the argument

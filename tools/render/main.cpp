@@ -15,17 +15,13 @@
 
 #include "ProgressLine.h"
 #include "RenderOptions.h"
-#include "common/AtomicFile.h"
 #include "common/BmpFile.h"
-#include "common/PictureView.h"
+#include "common/PictureFile.h"
 #include "common/ReadFile.h"
 #include "common/StdioFile.h"
 #include "engine/PatternEngine.h"
 #include "engine/Picture.h"
 #include "engine/Random.h"
-#ifdef PARQUETA_HAVE_PNG
-#include "common/PngFile.h"
-#endif
 
 namespace parqueta {
 
@@ -56,15 +52,6 @@ Outcome LoadStart(const std::string& path, Picture& picture) {
   for (int y = 0; y < height; ++y) std::copy_n(start.Row(y), width, picture.Row(y));
   picture.MarkChanged({0, 0, width, height});
   return Outcome::Ok();
-}
-
-Result<std::vector<std::uint8_t>> Encode(const Picture& picture, ImageFormat format) {
-  if (format == ImageFormat::kBmp) return EncodeBmp(ViewOf(picture));
-#ifdef PARQUETA_HAVE_PNG
-  return EncodePng(ViewOf(picture));
-#else
-  return Result<std::vector<std::uint8_t>>::Fail("this build cannot write PNG files");
-#endif
 }
 
 int Run(std::span<const std::string_view> arguments) {
@@ -107,12 +94,7 @@ int Run(std::span<const std::string_view> arguments) {
   }
   progress.Finish();
 
-  const auto encoded = Encode(picture, options.outFormat);
-  if (!encoded.Succeeded()) {
-    PrintError(Quoted(options.outPath) + ": " + encoded.Error());
-    return kExitFileError;
-  }
-  const Outcome written = WriteFileAtomically(options.outPath, encoded.Value());
+  const Outcome written = SavePictureFile(picture, options.outPath, options.outFormat);
   if (!written.Succeeded()) {
     PrintError(written.Error());
     return kExitFileError;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "common/LocalTime.h"
+#include "common/PictureFile.h"
+#include "common/Result.h"
+#include "engine/Picture.h"
+
+namespace parqueta {
+
+// The pointer shapes the saver sets over its own windows.
+enum class PointerShape { Default, Hidden };
+
+// What the program offers all of its saver windows: the pointer, the end of the
+// program, the clock, folders and files, messages for the user.
+class SaverServices {
+ public:
+  virtual ~SaverServices() = default;
+
+  // Asks the whole program to end once control returns to its event loop.
+  virtual void Terminate() = 0;
+  // Ends the program with a failure status once control returns to its event
+  // loop, after telling the user why.
+  virtual void TerminateWithError(const std::string& reason) = 0;
+
+  // The pointer shape over all of the program's windows.
+  virtual PointerShape ApplicationPointer() const = 0;
+  virtual void SetApplicationPointer(PointerShape shape) = 0;
+
+  virtual LocalTime Now() const = 0;
+
+  // Where snapshots go and the format they are written in.
+  virtual std::filesystem::path SnapshotFolder() const = 0;
+  virtual ImageFormat SnapshotFormat() const = 0;
+  // Creates the folder and any missing parents; the outcome is not examined, a
+  // failure shows when the file is written.
+  virtual void CreateFolder(const std::filesystem::path& folder) = 0;
+  // Writes the picture whole or not at all (SavePictureFile on a real platform).
+  virtual Outcome SavePicture(const Picture& picture, const std::filesystem::path& path, ImageFormat format) = 0;
+
+  // A modal box with one OK button; the pointer is visible while it is up.
+  virtual void ShowMessage(const std::string& text) = 0;
+  virtual void ShowError(const std::string& text) = 0;
+};
+
+}  // namespace parqueta

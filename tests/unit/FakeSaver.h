@@ -1,0 +1,97 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/SaverServices.h"
+#include "shell/SaverSurface.h"
+
+namespace parqueta {
+
+// One log for every fake, so tests see the order of calls across windows and
+// the program.
+using CallLog = std::vector<std::string>;
+
+// A saver window's surface that records what the shell asks of it.
+class FakeSaverSurface : public SaverSurface {
+ public:
+  FakeSaverSurface(CallLog& log, std::string name, SurfaceSize size = {64, 48})
+      : size(size), log_(log), name_(std::move(name)) {}
+
+  SurfaceSize size;
+  bool timerRunning = false;
+  bool shown = false;
+  bool failPictures = false;
+  std::unique_ptr<Picture> picture;
+  std::vector<Rect> shownAreas;
+
+  SurfaceSize ClientSize() const override { return size; }
+  Result<Picture*> MakePicture(SurfaceSize at, PictureStart start) override {
+    Log(start == PictureStart::ScreenCopy ? "CopyScreen" : "MakePicture");
+    if (failPictures) return Result<Picture*>::Fail("no picture at this depth");
+    picture = std::make_unique<Picture>(at.width, at.height);
+    return Result<Picture*>::Ok(picture.get());
+  }
+  void ShowAreas(const Picture&, std::span<const Rect> areas) override {
+    Log("ShowAreas");
+    shownAreas.assign(areas.begin(), areas.end());
+  }
+  void StartTimer() override {
+    Log("StartTimer");
+    timerRunning = true;
+  }
+  void StopTimer() override {
+    Log("StopTimer");
+    timerRunning = false;
+  }
+  bool TimerRunning() const override { return timerRunning; }
+  void Show() override {
+    Log("Show");
+    shown = true;
+  }
+  void Hide() override {
+    Log("Hide");
+    shown = false;
+  }
+
+ private:
+  void Log(const std::string& call) { log_.push_back(name_.empty() ? call : name_ + " " + call); }
+  CallLog& log_;
+  std::string name_;
+};
+
+// The program's services, recording what the shell asks of them.
+class FakeSaverServices : public SaverServices {
+ public:
+  explicit FakeSaverServices(CallLog& log) : log_(log) {}
+
+  PointerShape pointer = PointerShape::Default;
+  LocalTime now{2026, 3, 4, 5, 6, 7, 8};
+  Outcome saveOutcome = Outcome::Ok();
+  std::filesystem::path folder = std::filesystem::path("Savers") / "data";
+  ImageFormat format = ImageFormat::Bmp;
+
+  void Terminate() override { log_.push_back("Terminate"); }
+  void TerminateWithError(const std::string& reason) override { log_.push_back("TerminateWithError " + reason); }
+  PointerShape ApplicationPointer() const override { return pointer; }
+  void SetApplicationPointer(PointerShape shape) override {
+    log_.push_back(shape == PointerShape::Hidden ? "HidePointer" : "ShowPointer");
+    pointer = shape;
+  }
+  LocalTime Now() const override { return now; }
+  std::filesystem::path SnapshotFolder() const override { return folder; }
+  ImageFormat SnapshotFormat() const override { return format; }
+  void CreateFolder(const std::filesystem::path& path) override { log_.push_back("CreateFolder " + PathText(path)); }
+  Outcome SavePicture(const Picture&, const std::filesystem::path& path, ImageFormat) override {
+    log_.push_back("SavePicture " + PathText(path));
+    return saveOutcome;
+  }
+  void ShowMessage(const std::string& text) override { log_.push_back("ShowMessage " + text); }
+  void ShowError(const std::string& text) override { log_.push_back("ShowError " + text); }
+
+ private:
+  CallLog& log_;
+};
+
+}  // namespace parqueta
