@@ -5,44 +5,40 @@
 #include <string>
 #include <vector>
 
+#include "Application.h"
 #include "CommandLine.h"
-#include "EmbeddedSaver.h"
+#include "SaverModes.h"
 #include "X11Program.h"
+#include "shell/ExitStatus.h"
 
 int main(int argc, char** argv) {
+  using namespace parqueta;
   using namespace parqueta::x11;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   std::string error;
   const auto line = ParseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"), error);
   if (!line) {
     std::fprintf(stderr, "parqueta: %s\n", error.c_str());
-    return 2;
+    return kExitUsage;
   }
+  if (line->kind == RunKind::Help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return kExitOk;
+  }
+  if (line->kind == RunKind::StartUp) {
+    X11Program program;
+    return RunProgram(program, line->startUpArguments);
+  }
+  UniqueDisplay display = OpenDisplayOrSay();
+  if (!display) return kExitNoDisplay;
+  const Window root = DefaultRootWindow(display.get());
+  Application application(std::move(display));
   switch (line->kind) {
-    case RunKind::Help:
-      std::fputs(UsageText().c_str(), stdout);
-      return 0;
-    case RunKind::StartUp: {
-      X11Program program;
-      const int status = parqueta::RunProgram(program, line->startUpArguments);
-      return status != 0 ? status : program.ExitCode();
-    }
     case RunKind::Root:
+      return RunEmbedded(application, EmbeddedTarget::ForeignWindow, root);
     case RunKind::WindowId:
-    case RunKind::Window: {
-      Display* display = OpenDisplayOrSay();
-      if (display == nullptr) return 1;
-      const auto target = line->kind == RunKind::Root       ? EmbeddedSaver::Target::Root
-                          : line->kind == RunKind::WindowId ? EmbeddedSaver::Target::GivenWindow
-                                                            : EmbeddedSaver::Target::OwnWindow;
-      int status;
-      {
-        EmbeddedSaver saver(display, target, static_cast<Window>(line->windowId));
-        status = saver.Run();
-      }
-      XCloseDisplay(display);
-      return status;
-    }
+      return RunEmbedded(application, EmbeddedTarget::ForeignWindow, static_cast<Window>(line->windowId));
+    default:
+      return RunEmbedded(application, EmbeddedTarget::OwnWindow, 0);
   }
-  return 0;
 }

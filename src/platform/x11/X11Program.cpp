@@ -3,14 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Application.h"
+#include "SaverModes.h"
 #include "about/AboutWindow.h"
-#include "X11Saver.h"
+#include "shell/ExitStatus.h"
 
 namespace parqueta::x11 {
 
-Display* OpenDisplayOrSay() {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
+UniqueDisplay OpenDisplayOrSay() {
+  UniqueDisplay display(XOpenDisplay(nullptr));
+  if (!display) {
     const char* name = std::getenv("DISPLAY");
     std::fprintf(stderr, "parqueta: cannot open the X display %s\n",
                  name != nullptr && *name != '\0' ? name : "(DISPLAY is not set)");
@@ -18,28 +20,19 @@ Display* OpenDisplayOrSay() {
   return display;
 }
 
-X11Program::~X11Program() = default;
-
 void X11Program::ShowUnrecognisedSwitch(const std::string& message) {
   std::fprintf(stderr, "parqueta: %s\n", message.c_str());
-  exitCode_ = 2;
+  mode_ = Mode::Unrecognised;
 }
 
-void X11Program::RunMessageLoop() {
-  if (mode_ == Mode::Nothing) return;
-  Display* display = OpenDisplayOrSay();
-  if (display == nullptr) {
-    exitCode_ = 1;
-    return;
-  }
-  if (mode_ == Mode::About) {
-    exitCode_ = RunAboutWindow(display);
-  } else {
-    SaverSession session(display);
-    session.Start();
-    session.Run();
-  }
-  XCloseDisplay(display);
+int X11Program::RunMessageLoop() {
+  if (mode_ == Mode::Nothing) return kExitOk;
+  if (mode_ == Mode::Unrecognised) return kExitUsage;
+  UniqueDisplay display = OpenDisplayOrSay();
+  if (!display) return kExitNoDisplay;
+  if (mode_ == Mode::About) return RunAboutWindow(display.get());
+  Application application(std::move(display));
+  return RunFullScreen(application);
 }
 
 }  // namespace parqueta::x11

@@ -108,3 +108,13 @@ class UniqueXftColor {
 };
 
 }  // namespace parqueta::x11
+
+namespace parqueta::x11 {
+
+struct DisplayCloser {
+  void operator()(Display* display) const { XCloseDisplay(display); }
+};
+// A connection to an X server, closed last of everything made on it.
+using UniqueDisplay = std::unique_ptr<Display, DisplayCloser>;
+
+}  // namespace parqueta::x11

@@ -5,24 +5,29 @@
 
 #include <memory>
 
+#include "PixelLayout.h"
+#include "common/Result.h"
 #include "engine/Picture.h"
 
 namespace parqueta::x11 {
 
 // A client-side picture the server can read without a copy through the socket:
 // a shared-memory XImage when the server offers MIT-SHM, a plain XImage otherwise.
-// The engine's Picture lies straight over its pixels.
+// Where the visual takes 0x00RRGGBB pixels the engine's Picture lies straight
+// over the image; for any other true-colour visual (16 or 30 bits, blue-green-red
+// masks) the picture has memory of its own and areas are converted as they go up.
 class XImageBuffer {
  public:
-  // Null when the display's default visual is not 24-bit TrueColor (0x00RRGGBB
-  // pixels) or memory runs out.
-  static std::unique_ptr<XImageBuffer> Create(Display* display, int width, int height);
+  // Fails, saying why, for a visual it cannot paint on or when memory runs out.
+  static Result<std::unique_ptr<XImageBuffer>> Create(Display* display, Visual* visual, int depth, int width,
+                                                      int height);
   ~XImageBuffer();
   XImageBuffer(const XImageBuffer&) = delete;
   XImageBuffer& operator=(const XImageBuffer&) = delete;
 
   Picture& Pixels() { return *picture_; }
   bool Shared() const { return shared_; }
+  const PixelLayout& Layout() const { return layout_; }
 
   // Fills the picture from what the drawable shows at (x, y); the area outside the
   // drawable stays black. False when the server would not give the pixels.
@@ -32,17 +37,18 @@ class XImageBuffer {
   void Put(Drawable drawable, GC gc, const Rect& area);
 
  private:
-  XImageBuffer(Display* display) : display_(display) {}
+  explicit XImageBuffer(Display* display) : display_(display) {}
+  bool MakeSharedImage(Visual* visual, int depth, int width, int height);
+  bool MakePlainImage(Visual* visual, int depth, int width, int height);
+  // Converts an area of the picture into the image's own pixel format.
+  void Convert(const Rect& area);
 
   Display* display_;
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
   bool shared_ = false;
-  bool attached_ = false;
+  PixelLayout layout_;
   std::unique_ptr<Picture> picture_;
 };
-
-// True when the display's default visual takes 0x00RRGGBB pixels as they are.
-bool HasDirectColourVisual(Display* display);
 
 }  // namespace parqueta::x11

@@ -1,0 +1,212 @@
+#include "Application.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+#include "DisplayErrors.h"
+#include "EventLoop.h"
+#include "KeyTranslation.h"
+#include "LocalClock.h"
+#include "PicturesFolder.h"
+#include "X11Surface.h"
+
+namespace parqueta::x11 {
+
+namespace {
+
+// X has no "no cursor": hiding the pointer is showing a blank 1x1 one.
+UniqueCursor MakeBlankCursor(Display* display) {
+  char nothing = 0;
+  const Pixmap blank = XCreateBitmapFromData(display, DefaultRootWindow(display), &nothing, 1, 1);
+  XColor black{};
+  const Cursor cursor = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+  XFreePixmap(display, blank);
+  return UniqueCursor(display, cursor);
+}
+
+Rect ExposedArea(const XExposeEvent& expose) {
+  return {expose.x, expose.y, expose.x + expose.width, expose.y + expose.height};
+}
+
+}  // namespace
+
+Application::Application(UniqueDisplay display)
+    : display_(std::move(display)),
+      blankCursor_(MakeBlankCursor(display_.get())),
+      wmProtocols_(XInternAtom(display_.get(), "WM_PROTOCOLS", False)),
+      deleteWindow_(XInternAtom(display_.get(), "WM_DELETE_WINDOW", False)) {}
+
+Application::~Application() {
+  XUngrabPointer(display_.get(), CurrentTime);
+  XUngrabKeyboard(display_.get(), CurrentTime);
+  blankCursor_.Reset();
+  XSync(display_.get(), False);
+}
+
+void Application::Register(X11Surface& surface) { surfaces_.push_back(&surface); }
+
+void Application::Unregister(X11Surface& surface) { std::erase(surfaces_, &surface); }
+
+X11Surface* Application::Find(Window window) const {
+  for (X11Surface* surface : surfaces_) {
+    if (surface->Handle() == window && window != 0) return surface;
+  }
+  return nullptr;
+}
+
+void Application::FocusLastMapped() {
+  for (auto it = surfaces_.rbegin(); it != surfaces_.rend(); ++it) {
+    if ((*it)->Mapped() && (*it)->OwnedWindow()) {
+      XSetInputFocus(display_.get(), (*it)->Handle(), RevertToParent, CurrentTime);
+      return;
+    }
+  }
+}
+
+bool Application::GrabInput(Window window) {
+  Display* display = display_.get();
+  // Another client (a menu, a screen locker) may hold a grab for a moment.
+  for (int attempt = 0; attempt < 20 && !signals_.Raised(); ++attempt) {
+    const bool keyboard =
+        XGrabKeyboard(display, window, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    const bool pointer = XGrabPointer(display, window, True, ButtonPressMask | PointerMotionMask, GrabModeAsync,
+                                      GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    if (keyboard && pointer) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+void Application::TerminateWithError(const std::string& reason) {
+  ShowError(reason);
+  status_ = kExitFailure;
+  quit_ = true;
+}
+
+void Application::SetApplicationPointer(PointerShape shape) {
+  pointer_ = shape;
+  for (X11Surface* surface : surfaces_) {
+    if (!surface->OwnedWindow()) continue;  // another program's pointer is its own
+    if (shape == PointerShape::Hidden) {
+      XDefineCursor(display_.get(), surface->Handle(), blankCursor_.Get());
+    } else {
+      XUndefineCursor(display_.get(), surface->Handle());
+    }
+  }
+  // The pointer grab shows the grab window's cursor everywhere.
+  XFlush(display_.get());
+}
+
+LocalTime Application::Now() const { return LocalNow(); }
+
+std::filesystem::path Application::SnapshotFolder() const {
+  return std::filesystem::path(PicturesFolder()) / "Parqueta";
+}
+
+void Application::CreateFolder(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+}
+
+Outcome Application::SavePicture(const Picture& picture, const std::filesystem::path& path, ImageFormat format) {
+  return SavePictureFile(picture, path, format);
+}
+
+void Application::ShowMessage(const std::string& text) {
+  std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+void Application::ShowError(const std::string& text) { std::fprintf(stderr, "parqueta: %s\n", text.c_str()); }
+
+void Application::Dispatch(XEvent& event) {
+  if (event.type == MappingNotify) {
+    // A new keyboard layout or modifier map: key presses are read with it from now on.
+    XRefreshKeyboardMapping(&event.xmapping);
+    return;
+  }
+  X11Surface* surface = Find(event.xany.window);
+  if (surface == nullptr) return;
+  TFormMain& form = surface->Form();
+  switch (event.type) {
+    case Expose:
+      form.FormPaint(ExposedArea(event.xexpose));
+      break;
+    case MotionNotify:
+      form.FormMouseMove(event.xmotion.x, event.xmotion.y);
+      break;
+    case ButtonPress:
+      // Buttons 4 to 7 are the wheel's turns, not clicks.
+      if (event.xbutton.button < 4 || event.xbutton.button > 7) form.FormMouseDown();
+      break;
+    case KeyPress: {
+      const TypedKey key = TranslateKeyPress(event.xkey);
+      form.KeyTyped(key.character, key.altHeld);
+      break;
+    }
+    case ConfigureNotify:
+      if (surface->FollowsItsSize()) {
+        const SurfaceSize size{event.xconfigure.width, event.xconfigure.height};
+        surface->SetClientSize(size);
+        form.FormResize(size);
+      }
+      break;
+    case DestroyNotify:
+      if (event.xdestroywindow.window == surface->Handle()) {
+        // The owner took the window away: a saver never outlives its window.
+        surface->ForgetForeignWindow();
+        quit_ = true;
+      }
+      break;
+    case ClientMessage:
+      // Only the window manager's close of our own window; other programs'
+      // messages mean nothing here.
+      if (surface->OwnedWindow() && event.xclient.message_type == wmProtocols_ && event.xclient.format == 32 &&
+          static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) {
+        form.Close();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Application::RunDueTimers() {
+  const Clock::time_point now = Clock::now();
+  // Indexed: a tick never adds or removes surfaces, but it may end the program.
+  for (std::size_t i = 0; i < surfaces_.size() && !quit_; ++i) {
+    if (surfaces_[i]->TimerDue(now)) surfaces_[i]->Form().Timer1Timer();
+  }
+}
+
+int Application::Run() {
+  Display* display = display_.get();
+  const DisplayErrors& errors = DisplayErrors::Of(display);
+  while (!quit_ && !errors.ForeignWindowLost()) {
+    while (!quit_ && XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      Dispatch(event);
+    }
+    if (quit_ || errors.ForeignWindowLost()) break;
+    RunDueTimers();
+    if (quit_ || errors.ForeignWindowLost()) break;
+    std::optional<Clock::time_point> next;
+    for (const X11Surface* surface : surfaces_) {
+      if (surface->TimerRunning() && (!next || surface->Due() < *next)) next = surface->Due();
+    }
+    // A signal ends the program as cleanly as a key does.
+    if (!WaitForWork(display, signals_, next)) break;
+  }
+  if (errors.ForeignWindowLost()) {
+    for (X11Surface* surface : surfaces_) {
+      if (!surface->OwnedWindow()) surface->ForgetForeignWindow();
+    }
+  }
+  return status_;
+}
+
+}  // namespace parqueta::x11

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+#include "SignalPipe.h"
+#include "XHandles.h"
+#include "shell/ExitStatus.h"
+#include "shell/SaverServices.h"
+
+namespace parqueta::x11 {
+
+class X11Surface;
+
+// The saver program on one X display: it owns the connection, the blank
+// cursor, the pointer shape over its windows and the decision to end, offers the
+// shell its services, and runs the one event loop of every mode (full screen,
+// the root window, another program's window, a window of its own).
+class Application final : public SaverServices {
+ public:
+  explicit Application(UniqueDisplay display);
+  ~Application() override;
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  Display* XDisplay() const { return display_.get(); }
+  Atom DeleteWindowAtom() const { return deleteWindow_; }
+
+  // Surfaces register while they exist, in the order they are made.
+  void Register(X11Surface& surface);
+  void Unregister(X11Surface& surface);
+  // The keyboard goes to the window shown last that is still shown.
+  void FocusLastMapped();
+  // Full-screen windows take the keyboard and pointer so that no input reaches
+  // another program; false when another client held them throughout.
+  bool GrabInput(Window window);
+
+  // Runs until the program is asked to end, by the shell, a signal or the loss of
+  // the window it draws in; gives the exit status.
+  int Run();
+
+  // SaverServices
+  void Terminate() override { quit_ = true; }
+  void TerminateWithError(const std::string& reason) override;
+  PointerShape ApplicationPointer() const override { return pointer_; }
+  void SetApplicationPointer(PointerShape shape) override;
+  LocalTime Now() const override;
+  std::filesystem::path SnapshotFolder() const override;
+  ImageFormat SnapshotFormat() const override { return ImageFormat::Png; }
+  void CreateFolder(const std::filesystem::path& folder) override;
+  Outcome SavePicture(const Picture& picture, const std::filesystem::path& path, ImageFormat format) override;
+  void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+
+ private:
+  X11Surface* Find(Window window) const;
+  void Dispatch(XEvent& event);
+  void RunDueTimers();
+
+  UniqueDisplay display_;
+  // Before anything slow (grabs can take a while), so a SIGTERM then still ends cleanly.
+  SignalPipe signals_;
+  UniqueCursor blankCursor_;
+  Atom wmProtocols_ = 0;
+  Atom deleteWindow_ = 0;
+  PointerShape pointer_ = PointerShape::Default;
+  bool quit_ = false;
+  int status_ = kExitOk;
+  std::vector<X11Surface*> surfaces_;
+};
+
+}  // namespace parqueta::x11

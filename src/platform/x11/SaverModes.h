@@ -1,0 +1,23 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "Application.h"
+
+namespace parqueta::x11 {
+
+// "/s": a window on every monitor, the keyboard and pointer taken, until the
+// user moves, clicks or types. Gives the exit status.
+int RunFullScreen(Application& application);
+
+// Where the saver draws when it does not take the whole screen.
+enum class EmbeddedTarget {
+  ForeignWindow,  // another program's window (a screen-saver daemon's), or the root window
+  OwnWindow,      // an ordinary window of its own
+};
+
+// Drawing only: whoever owns the window owns the input, and ends the saver by a
+// signal or by taking the window away. Gives the exit status.
+int RunEmbedded(Application& application, EmbeddedTarget target, Window window);
+
+}  // namespace parqueta::x11

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <memory>
+
+#include "XHandles.h"
+#include "XImageBuffer.h"
+#include "shell/FormMain.h"
+#include "shell/SaverSurface.h"
+
+namespace parqueta::x11 {
+
+class Application;
+
+using Clock = std::chrono::steady_clock;
+
+// One saver window on X as the shell sees it: a window, a picture the server
+// reads from shared memory, a timer the application's loop runs. It draws into a
+// window of its own (one per monitor, or an ordinary one) or into another
+// program's window (the root, a screen-saver daemon's), which it never owns.
+class X11Surface final : public SaverSurface {
+ public:
+  // A borderless window covering the monitor exactly, above everything.
+  static std::unique_ptr<X11Surface> ForMonitor(Application& application, const Rect& monitor);
+  // An ordinary resizable window with a title, closed by its window manager.
+  static std::unique_ptr<X11Surface> OwnWindow(Application& application);
+  // Another program's window (or the root window), checked first: it must exist,
+  // take output, and have a visual the saver can paint on.
+  static Result<std::unique_ptr<X11Surface>> Foreign(Application& application, Window window);
+  ~X11Surface() override;
+  X11Surface(const X11Surface&) = delete;
+  X11Surface& operator=(const X11Surface&) = delete;
+
+  Window Handle() const { return window_; }
+  bool Mapped() const { return mapped_; }
+  bool OwnedWindow() const { return static_cast<bool>(owned_); }
+  // Another program's window follows its owner's size; ours covers a monitor.
+  bool FollowsItsSize() const { return !monitorWindow_; }
+  void SetClientSize(SurfaceSize size) { size_ = size; }
+  // The owner took its window away: nothing may be sent to it any more.
+  void ForgetForeignWindow();
+
+  TFormMain& Form() { return *form_; }
+  void SetForm(TFormMain& form) { form_ = &form; }
+  bool TimerDue(Clock::time_point now) const { return timerRunning_ && due_ <= now; }
+  Clock::time_point Due() const { return due_; }
+
+  // SaverSurface
+  SurfaceSize ClientSize() const override { return size_; }
+  Result<Picture*> MakePicture(SurfaceSize size, PictureStart start) override;
+  void ShowAreas(const Picture& picture, std::span<const Rect> areas) override;
+  void StartTimer() override;
+  void StopTimer() override { timerRunning_ = false; }
+  bool TimerRunning() const override { return timerRunning_; }
+  void Show() override;
+  void Hide() override;
+
+ private:
+  X11Surface(Application& application, Window window, Visual* visual, int depth, const Rect& area);
+
+  Application& application_;
+  Window window_;
+  UniqueWindow owned_;
+  UniqueGc gc_;
+  Visual* visual_;
+  int depth_;
+  SurfaceSize size_;
+  // Where the screen copy comes from: the root at the window's place, or for a
+  // foreign window what it shows itself.
+  Drawable copySource_;
+  int copyX_ = 0;
+  int copyY_ = 0;
+  bool monitorWindow_ = false;
+  bool mapped_ = false;
+  bool timerRunning_ = false;
+  Clock::time_point due_{};
+  std::unique_ptr<XImageBuffer> buffer_;
+  TFormMain* form_ = nullptr;
+};
+
+}  // namespace parqueta::x11

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace parqueta {
+
+// The statuses the saver ends with, the same on every platform, so scripts can
+// tell a missing display from a failure.
+enum ExitStatus : int {
+  kExitOk = 0,
+  kExitFailure = 1,    // something failed while running; stderr or a message box says what
+  kExitUsage = 2,      // the command line was wrong
+  kExitNoDisplay = 3,  // there is no display to show the saver on
+};
+
+}  // namespace parqueta
