@@ -49,8 +49,6 @@ void TFormMain::SetUpPattern() {
   // same millisecond start from the same set-up.
   Randomize(MillisecondsOfDay(services_.Now()));
   engine_.SetUp(picture_->Width());
-  // The whole picture goes up with the first tick, whatever the engine touches.
-  picture_->MarkChanged(picture_->Bounds());
   surface_.StartTimer();
 }
 
@@ -129,6 +127,8 @@ void TFormMain::FormResize(SurfaceSize size) {
   }
   picture_ = made.Value();
   for (int y = 0; y < keptHeight; ++y) std::copy_n(kept.Row(y), keptWidth, picture_->Row(y));
+  // The whole new picture goes up with the next tick, whatever the engine touches.
+  picture_->MarkChanged(picture_->Bounds());
   SetUpPattern();
 }
 

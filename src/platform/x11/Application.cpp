@@ -157,7 +157,7 @@ void Application::Dispatch(XEvent& event) {
     case DestroyNotify:
       if (event.xdestroywindow.window == surface->Handle()) {
         // The owner took the window away: a saver never outlives its window.
-        surface->ForgetForeignWindow();
+        surface->ForgetWindow();
         quit_ = true;
       }
       break;
@@ -185,15 +185,15 @@ void Application::RunDueTimers() {
 int Application::Run() {
   Display* display = display_.get();
   const DisplayErrors& errors = DisplayErrors::Of(display);
-  while (!quit_ && !errors.ForeignWindowLost()) {
+  while (!quit_ && errors.LostWindow() == 0) {
     while (!quit_ && XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
       Dispatch(event);
     }
-    if (quit_ || errors.ForeignWindowLost()) break;
+    if (quit_ || errors.LostWindow() != 0) break;
     RunDueTimers();
-    if (quit_ || errors.ForeignWindowLost()) break;
+    if (quit_ || errors.LostWindow() != 0) break;
     std::optional<Clock::time_point> next;
     for (const X11Surface* surface : surfaces_) {
       if (surface->TimerRunning() && (!next || surface->Due() < *next)) next = surface->Due();
@@ -201,11 +201,8 @@ int Application::Run() {
     // A signal ends the program as cleanly as a key does.
     if (!WaitForWork(display, signals_, next)) break;
   }
-  if (errors.ForeignWindowLost()) {
-    for (X11Surface* surface : surfaces_) {
-      if (!surface->OwnedWindow()) surface->ForgetForeignWindow();
-    }
-  }
+  // The window went before its DestroyNotify arrived; the saver ends as quietly.
+  if (X11Surface* lost = Find(errors.LostWindow())) lost->ForgetWindow();
   return status_;
 }
 

@@ -17,7 +17,8 @@ class DisplayErrors {
   // Errors about this window, which another client owns, mean it is gone rather
   // than that the program must end. Set it before the first request on it.
   void TolerateLossOf(Window window) { foreign_ = window; }
-  bool ForeignWindowLost() const { return lost_; }
+  // The tolerated window, once an error has shown that it is gone; 0 before.
+  Window LostWindow() const { return lost_ ? foreign_ : 0; }
 
   // A trapped stretch: every error in it is caught and the first one's code kept.
   void BeginTrap();

@@ -18,7 +18,7 @@ std::uint32_t Spread(std::uint8_t value, std::uint32_t mask) {
 std::uint8_t Gather(Pixel native, std::uint32_t mask) {
   const int shift = std::countr_zero(mask);
   const std::uint32_t top = mask >> shift;
-  return static_cast<std::uint8_t>(((native & mask) >> shift) * 255 / top);
+  return static_cast<std::uint8_t>((((native & mask) >> shift) * 255 + top / 2) / top);
 }
 
 bool Contiguous(std::uint32_t mask) {

@@ -83,6 +83,9 @@ std::unique_ptr<X11Surface> X11Surface::OwnWindow(Application& application) {
   NameWindow(display, window);
   Atom deleteWindow = application.DeleteWindowAtom();
   XSetWMProtocols(display, window, &deleteWindow, 1);
+  // Another client may destroy it (xkill, a window manager gone wrong): that ends
+  // the saver quietly, like the loss of a daemon's window.
+  DisplayErrors::Of(display).TolerateLossOf(window);
   std::unique_ptr<X11Surface> surface(
       new X11Surface(application, window, DefaultVisual(display, screen), DefaultDepth(display, screen), area));
   surface->owned_ = UniqueWindow(display, window);
@@ -116,7 +119,8 @@ Result<std::unique_ptr<X11Surface>> X11Surface::Foreign(Application& application
 
 X11Surface::~X11Surface() { application_.Unregister(*this); }
 
-void X11Surface::ForgetForeignWindow() {
+void X11Surface::ForgetWindow() {
+  owned_.Release();
   window_ = 0;
   mapped_ = false;
   timerRunning_ = false;
@@ -153,7 +157,7 @@ void X11Surface::StartTimer() {
 }
 
 void X11Surface::Show() {
-  if (!owned_) return;  // another program's window is shown by its owner
+  if (!owned_) return;  // another program's window is shown by its owner, a lost one by nobody
   XMapRaised(application_.XDisplay(), window_);
   mapped_ = true;
 }

@@ -39,8 +39,8 @@ class X11Surface final : public SaverSurface {
   // Another program's window follows its owner's size; ours covers a monitor.
   bool FollowsItsSize() const { return !monitorWindow_; }
   void SetClientSize(SurfaceSize size) { size_ = size; }
-  // The owner took its window away: nothing may be sent to it any more.
-  void ForgetForeignWindow();
+  // Another client destroyed the window: nothing may be sent to it any more.
+  void ForgetWindow();
 
   TFormMain& Form() { return *form_; }
   void SetForm(TFormMain& form) { form_ = &form; }

@@ -34,6 +34,9 @@ class DisplayOwned {
 
   Handle Get() const { return handle_; }
   explicit operator bool() const { return handle_ != Handle{}; }
+  // Lets go without freeing: the server has freed it already (another client
+  // destroyed the window).
+  Handle Release() { return std::exchange(handle_, Handle{}); }
   void Reset() {
     if (handle_ != Handle{}) Free(display_, handle_);
     handle_ = Handle{};
