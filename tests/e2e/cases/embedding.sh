@@ -142,3 +142,55 @@ e2e_case --on x11 root case_root
 e2e_case --on x11 own_window_sigterm case_own_window TERM
 e2e_case --on x11 own_window_wm_delete case_own_window delete
 e2e_case --on x11 own_window_destroyed case_own_window destroy
+
+# A window that goes the moment the saver starts on it: the saver either never
+# finds it ("there is no window") or ends quietly; an X error is never fatal.
+case_window_destroyed_at_once() {
+  local round
+  for round in 1 2 3 4 5; do
+    target_window 336699
+    saver_start -window-id "$TARGET"
+    kill -USR1 "$TARGET_PID"
+    wait_until "$E2E_WAIT" gone || fail "round $round: still running after its window went"
+    STATUS=0
+    wait "$PQ" || STATUS=$?
+    if grep -q "X Error\|BadDrawable\|BadWindow" "$T/err"; then fail "round $round: $(cat "$T/err")"; fi
+    if ((STATUS == 1)); then
+      grep -q "^parqueta: there is no window $TARGET" "$T/err" || fail "round $round: exit 1: $(cat "$T/err")"
+    else
+      ((STATUS == 0)) || fail "round $round: exit $STATUS: $(cat "$T/err")"
+    fi
+    note "ok: round $round ended with $STATUS"
+  done
+}
+
+# -window starts from the screen under its window, as every other mode does.
+case_own_window_starts_from_screen() {
+  fill_screen c03030 0 0 960 600
+  saver_start -window
+  wait_until "$E2E_WAIT" has_mapped_savers 1 || fail "no window: $(saver_windows)"
+  local id share
+  id=$(saver_window 1)
+  xprobe changes "$id" 2 "$E2E_WAIT" > /dev/null || fail "$id does not change"
+  share=$(xprobe share "$id" c03030)
+  ((share >= 100)) || fail "${share}/1000 of the window is the screen's #c03030: it did not start from the screen"
+  note "ok: started from the screen (${share}/1000 still #c03030)"
+}
+
+# Only the window manager's WM_DELETE_WINDOW closes -window: the same data under
+# another message type is some other program's business.
+case_own_window_other_messages() {
+  saver_start -window
+  wait_until "$E2E_WAIT" has_mapped_savers 1 || fail "no window: $(saver_windows)"
+  local id
+  id=$(saver_window 1)
+  MAIN=$id
+  xprobe delete "$id" PARQUETA_SOMETHING_ELSE || fail "could not send the message"
+  expect_running "a client message that is not WM_DELETE_WINDOW"
+  xprobe delete "$id" || fail "could not send WM_DELETE_WINDOW"
+  expect_ended 0 "WM_DELETE_WINDOW"
+}
+
+e2e_case --on x11 window_destroyed_at_once case_window_destroyed_at_once
+e2e_case --on x11 own_window_starts_from_screen case_own_window_starts_from_screen
+e2e_case --on x11 own_window_other_messages case_own_window_other_messages

@@ -20,7 +20,8 @@ case_command_line() {
     "0|^$|^$|NODISPLAY /p"
     "2||^parqueta: XSCREENSAVER_WINDOW: 'junk' is not a window id|XSCREENSAVER_WINDOW=junk -root"
     "0|^Usage: parqueta|^$|--help"
-    "1||^parqueta: cannot open the X display|NODISPLAY /s"
+    "3||^parqueta: cannot open the X display|NODISPLAY /s"
+    "3||^parqueta: cannot open the X display|NODISPLAY -root"
   )
   local row want outpat errpat args out err
   for row in "${rows[@]}"; do

@@ -352,12 +352,14 @@ int Fill(Display* display, int argc, char** argv) {
   return 0;
 }
 
+// delete ID [TYPE]: WM_DELETE_WINDOW as a window manager sends it, or the same
+// data under another message type, which must mean nothing to the window.
 int Delete(Display* display, int argc, char** argv) {
-  if (argc != 3) Usage();
+  if (argc != 3 && argc != 4) Usage();
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = WindowArgument(display, argv[2]);
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.message_type = XInternAtom(display, argc == 4 ? argv[3] : "WM_PROTOCOLS", False);
   event.xclient.format = 32;
   event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
