@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <system_error>
+
 #include "Text.h"
 
 namespace parqueta::win32 {
@@ -7,12 +9,11 @@ namespace parqueta::win32 {
 Application::Application(HINSTANCE instance, std::wstring executablePath)
     : instance_(instance), executablePath_(std::move(executablePath)) {}
 
-std::wstring Application::ExecutableFolder() const {
-  const std::size_t slash = executablePath_.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : executablePath_.substr(0, slash + 1);
+std::filesystem::path Application::ExecutableFolder() const {
+  return std::filesystem::path(executablePath_).parent_path();
 }
 
-void Application::SetPointer(PointerShape shape) {
+void Application::SetApplicationPointer(PointerShape shape) {
   pointer_ = shape;
   SetCursor(PointerCursor());
 }
@@ -21,9 +22,26 @@ HCURSOR Application::PointerCursor() const {
   return pointer_ == PointerShape::Hidden ? nullptr : LoadCursorW(nullptr, IDC_ARROW);
 }
 
+void Application::TerminateWithError(const std::string& reason) {
+  ShowError(reason);
+  exitStatus_ = 1;
+  PostQuitMessage(exitStatus_);
+}
+
+LocalTime Application::Now() const {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+}
+
+void Application::CreateFolder(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+}
+
 void Application::ShowMessageBox(const std::string& text, UINT icon) {
   const PointerShape shape = pointer_;
-  SetPointer(PointerShape::Default);
+  SetApplicationPointer(PointerShape::Default);
   const HWND active = GetActiveWindow();
   // Task-modal with no owner: centred on the screen, and the saver windows take no
   // input while it is up.
@@ -31,7 +49,7 @@ void Application::ShowMessageBox(const std::string& text, UINT icon) {
   // The box closes while the windows it disabled are still disabled, so the system
   // finds none to activate, and keys would reach no window: give the activation back.
   if (active != nullptr && IsWindow(active) && IsWindowVisible(active)) SetActiveWindow(active);
-  SetPointer(shape);
+  SetApplicationPointer(shape);
 }
 
 std::wstring RunningExecutablePath() {

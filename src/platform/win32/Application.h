@@ -2,22 +2,23 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 
-#include "shell/SaverWindowHost.h"
+#include "shell/SaverServices.h"
 
 namespace parqueta::win32 {
 
 // What all of the program's windows share: the title, the pointer shape over its
-// windows, and which window is the main one.
-class Application {
+// windows, which window is the main one, the end of the program and its status,
+// the clock, the snapshot folder beside the executable and the message boxes.
+class Application final : public SaverServices {
  public:
   Application(HINSTANCE instance, std::wstring executablePath);
 
   HINSTANCE Instance() const { return instance_; }
   const std::wstring& ExecutablePath() const { return executablePath_; }
-  // The folder the executable lives in, with its trailing separator.
-  std::wstring ExecutableFolder() const;
+  std::filesystem::path ExecutableFolder() const;
 
   const std::wstring& Title() const { return title_; }
   void SetTitle(std::wstring title) { title_ = std::move(title); }
@@ -25,18 +26,34 @@ class Application {
   HWND MainWindow() const { return mainWindow_; }
   void SetMainWindow(HWND window) { mainWindow_ = window; }
 
-  PointerShape Pointer() const { return pointer_; }
-  void SetPointer(PointerShape shape);
   // The cursor the pointer shape stands for (none hides it).
   HCURSOR PointerCursor() const;
 
-  // Ends the message loop once control returns to it; a modal box that is up at
-  // the time closes at once.
-  void Terminate() { PostQuitMessage(0); }
+  // The process exit status once the message loop has ended: 0, or 1 after
+  // TerminateWithError.
+  int ExitStatus() const { return exitStatus_; }
 
   // A modal box centred on the screen with one OK button, captioned with the
   // application title; the pointer is visible while it is up.
   void ShowMessageBox(const std::string& text, UINT icon = 0);
+
+  // SaverServices
+  // Ends the message loop once control returns to it; a modal box that is up at
+  // the time closes at once.
+  void Terminate() override { PostQuitMessage(0); }
+  void TerminateWithError(const std::string& reason) override;
+  PointerShape ApplicationPointer() const override { return pointer_; }
+  void SetApplicationPointer(PointerShape shape) override;
+  LocalTime Now() const override;
+  // "data" beside the executable.
+  std::filesystem::path SnapshotFolder() const override { return ExecutableFolder() / "data"; }
+  ImageFormat SnapshotFormat() const override { return ImageFormat::Bmp; }
+  void CreateFolder(const std::filesystem::path& folder) override;
+  Outcome SavePicture(const Picture& picture, const std::filesystem::path& path, ImageFormat format) override {
+    return SavePictureFile(picture, path, format);
+  }
+  void ShowMessage(const std::string& text) override { ShowMessageBox(text); }
+  void ShowError(const std::string& text) override { ShowMessageBox(text, MB_ICONERROR); }
 
  private:
   HINSTANCE instance_;
@@ -44,6 +61,7 @@ class Application {
   std::wstring title_;
   HWND mainWindow_ = nullptr;
   PointerShape pointer_ = PointerShape::Default;
+  int exitStatus_ = 0;
 };
 
 // The full path of the running executable.

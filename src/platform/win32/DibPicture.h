@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Handles.h"
+#include "common/Result.h"
 #include "engine/Picture.h"
 
 namespace parqueta::win32 {
@@ -14,11 +15,16 @@ namespace parqueta::win32 {
 // the window, with no copy in between.
 class DibPicture {
  public:
-  // Null when the system cannot give the memory.
-  static std::unique_ptr<DibPicture> Create(int width, int height);
+  // A black picture of that size; fails with the reason when the system cannot
+  // make it (no memory, a size no bitmap can have).
+  static Result<std::unique_ptr<DibPicture>> Create(int width, int height);
   ~DibPicture();
   DibPicture(const DibPicture&) = delete;
   DibPicture& operator=(const DibPicture&) = delete;
+
+  // Fills the picture with what the screen shows from (left, top) on the
+  // virtual screen.
+  void CopyScreen(int left, int top);
 
   Picture& Pixels() { return *picture_; }
   HDC Dc() const { return dc_.Get(); }

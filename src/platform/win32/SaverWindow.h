@@ -3,19 +3,20 @@
 #include <windows.h>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "Application.h"
 #include "DibPicture.h"
 #include "Handles.h"
 #include "shell/FormMain.h"
-#include "shell/SaverWindowHost.h"
+#include "shell/SaverSurface.h"
 
 namespace parqueta::win32 {
 
-// One borderless saver window covering one monitor exactly: the Win32 side of
-// TFormMain.
-class SaverWindow final : public SaverWindowHost {
+// One borderless saver window covering one monitor exactly: it draws, times and
+// shows what TFormMain asks, and passes the window's messages on to it.
+class SaverWindow final : public SaverSurface {
  public:
   // Creates the window hidden; null when the system refuses.
   static std::unique_ptr<SaverWindow> Create(Application& application, const RECT& monitor);
@@ -23,46 +24,36 @@ class SaverWindow final : public SaverWindowHost {
   SaverWindow(const SaverWindow&) = delete;
   SaverWindow& operator=(const SaverWindow&) = delete;
 
-  // Runs the show set-up (which copies the screen while the window is still
-  // hidden) and then shows and activates the window.
-  void Show();
+  // The form the window's input and timer go to; null before the session has one
+  // for it and after the session has ended.
+  void Attach(TFormMain* form) { form_ = form; }
   HWND Handle() const { return window_.Get(); }
 
-  // SaverWindowHost
+  // SaverSurface
+  SurfaceSize ClientSize() const override;
+  Result<Picture*> MakePicture(SurfaceSize size, PictureStart start) override;
+  void ShowAreas(const Picture& picture, std::span<const Rect> areas) override;
   void StartTimer() override;
   void StopTimer() override;
   bool TimerRunning() const override { return timerRunning_; }
-  void Close() override;
-  void Terminate() override { application_.Terminate(); }
-  PointerShape ApplicationPointer() const override { return application_.Pointer(); }
-  void SetApplicationPointer(PointerShape shape) override { application_.SetPointer(shape); }
-  Picture& MakePictureFromScreen() override;
-  void ShowChanges(Picture& picture) override;
-  LocalTime Now() const override;
-  std::string SnapshotFolder() const override;
-  char PathSeparator() const override { return '\\'; }
-  std::string SnapshotExtension() const override { return ".bmp"; }
-  void CreateFolder(const std::string& folder) override;
-  Outcome SavePicture(const Picture& picture, const std::string& path) override;
-  void ShowMessage(const std::string& text) override { application_.ShowMessageBox(text); }
-  void ShowError(const std::string& text) override { application_.ShowMessageBox(text, MB_ICONERROR); }
+  void Show() override;
+  void Hide() override { ShowWindow(window_.Get(), SW_HIDE); }
 
  private:
   SaverWindow(Application& application, const RECT& monitor);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Passes input and the timer to the form; false when there is none to take it.
+  bool Translate(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
 
   Application& application_;
   RECT monitor_;
   UniqueWindow window_;
   std::unique_ptr<DibPicture> dib_;
-  std::unique_ptr<Picture> fallbackPicture_;  // only when the system had no memory for the DIB
   bool timerRunning_ = false;
   std::vector<unsigned char> regionBuffer_;  // kept between ticks: no allocation per tick
-  // Last, so it goes first: its destructor puts the pointer back while the window
-  // still exists.
-  std::unique_ptr<TFormMain> form_;
+  TFormMain* form_ = nullptr;
 };
 
 }  // namespace parqueta::win32

@@ -5,7 +5,11 @@
 
 namespace parqueta::win32 {
 
-Win32Program::~Win32Program() {
+Win32Program::~Win32Program() { EndSaver(); }
+
+void Win32Program::EndSaver() {
+  for (const auto& window : saverWindows_) window->Attach(nullptr);
+  session_.reset();
   while (!saverWindows_.empty()) saverWindows_.pop_back();
 }
 
@@ -24,18 +28,28 @@ void Win32Program::ShowAboutBox() {
 
 void Win32Program::StartSaverWindows() {
   for (const RECT& monitor : MonitorRects()) {
-    std::unique_ptr<SaverWindow> window = SaverWindow::Create(application_, monitor);
-    if (!window) continue;
-    if (saverWindows_.empty()) application_.SetMainWindow(window->Handle());
-    window->Show();
-    saverWindows_.push_back(std::move(window));
+    if (std::unique_ptr<SaverWindow> window = SaverWindow::Create(application_, monitor)) {
+      saverWindows_.push_back(std::move(window));
+    }
   }
+  if (saverWindows_.empty()) return;
+  session_ = std::make_unique<SaverSession>(application_, SessionKind::FullScreen);
+  for (const auto& window : saverWindows_) window->Attach(&session_->AddWindow(*window));
+  if (const Outcome started = session_->Start(); !started.Succeeded()) {
+    // Nothing was shown and the pointer is as it was: say why and end.
+    EndSaver();
+    application_.ShowError(started.Error());
+    startFailure_ = 1;
+    return;
+  }
+  application_.SetMainWindow(saverWindows_.front()->Handle());
 }
 
 void Win32Program::ShowUnrecognisedSwitch(const std::string& message) { application_.ShowMessageBox(message); }
 
-void Win32Program::RunMessageLoop() {
-  if (application_.MainWindow() == nullptr) return;
+int Win32Program::RunMessageLoop() {
+  if (startFailure_ != 0) return startFailure_;
+  if (application_.MainWindow() == nullptr) return 0;
   // The About box is laid out and shown as the loop starts, as a main window is.
   if (aboutBox_) aboutBox_->Show();
   MSG message;
@@ -44,6 +58,7 @@ void Win32Program::RunMessageLoop() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  return application_.ExitStatus();
 }
 
 }  // namespace parqueta::win32

@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Handles.h"
 #include "SaverWindow.h"
+#include "shell/SaverSession.h"
 #include "shell/StartUp.h"
 
 namespace parqueta::win32 {
@@ -16,20 +17,27 @@ namespace parqueta::win32 {
 class Win32Program final : public ProgramHost {
  public:
   explicit Win32Program(Application& application) : application_(application) {}
-  // The windows go in the reverse order of their creation, so the first one, going
-  // last, puts back the pointer shape that was there before the saver.
   ~Win32Program() override;
+  Win32Program(const Win32Program&) = delete;
+  Win32Program& operator=(const Win32Program&) = delete;
 
   bool AcquireSingleInstance() override;
   void ShowAboutBox() override;
   void StartSaverWindows() override;
   void ShowUnrecognisedSwitch(const std::string& message) override;
-  void RunMessageLoop() override;
+  int RunMessageLoop() override;
 
  private:
+  // The session goes first, putting the pointer back while its windows still
+  // exist; then the windows, the last one first.
+  void EndSaver();
+
   Application& application_;
   UniqueHandle instanceMutex_;
   std::vector<std::unique_ptr<SaverWindow>> saverWindows_;
+  std::unique_ptr<SaverSession> session_;
+  // Non-zero when the saver could not start: the loop does not run.
+  int startFailure_ = 0;
   std::unique_ptr<AboutBox> aboutBox_;
 };
 
