@@ -28,9 +28,9 @@ ensure_packages() {
 
 # What building and testing the portable core needs on Linux.
 CORE_PACKAGES=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev
-  libx11-dev libxext-dev libxrandr-dev libxft-dev libfontconfig-dev strace)
+  libx11-dev libxext-dev libxrandr-dev libxft-dev libfontconfig-dev libxkbcommon-dev strace)
 # libFuzzer comes with clang's runtime.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # The end-to-end tests: Xorg with the dummy driver and the X tools they drive it with.
 E2E_PACKAGES=(xserver-xorg-core xserver-xorg-video-dummy x11-utils x11-xserver-utils xdotool
-  imagemagick procps)
+  imagemagick procps xvfb x11-xkb-utils xkb-data)
