@@ -1,4 +1,0 @@
-#pragma once
-
-// The trap lives with the display's error record.
-#include "DisplayErrors.h"
