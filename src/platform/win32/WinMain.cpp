@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   win32::Application application(instance, win32::RunningExecutablePath());
-  const std::wstring& path = application.ExecutablePath();
-  const std::wstring fileName = path.substr(path.find_last_of(L"\\/") + 1);
-  application.SetTitle(win32::Widen(DefaultApplicationTitle(win32::Narrow(fileName))));
+  const std::filesystem::path path(application.ExecutablePath());
+  application.SetTitle(win32::Widen(DefaultApplicationTitle(win32::Narrow(path.filename().wstring()))));
 
   win32::Win32Program program(application);
   return RunProgram(program, Arguments());
