@@ -24,7 +24,7 @@ HCURSOR Application::PointerCursor() const {
 
 void Application::TerminateWithError(const std::string& reason) {
   ShowError(reason);
-  exitStatus_ = 1;
+  exitStatus_ = kExitFailure;
   PostQuitMessage(exitStatus_);
 }
 

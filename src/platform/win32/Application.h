@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/ExitStatus.h"
 #include "shell/SaverServices.h"
 
 namespace parqueta::win32 {
@@ -29,8 +30,8 @@ class Application final : public SaverServices {
   // The cursor the pointer shape stands for (none hides it).
   HCURSOR PointerCursor() const;
 
-  // The process exit status once the message loop has ended: 0, or 1 after
-  // TerminateWithError.
+  // The process exit status once the message loop has ended: kExitOk, or
+  // kExitFailure after TerminateWithError.
   int ExitStatus() const { return exitStatus_; }
 
   // A modal box centred on the screen with one OK button, captioned with the
@@ -61,7 +62,7 @@ class Application final : public SaverServices {
   std::wstring title_;
   HWND mainWindow_ = nullptr;
   PointerShape pointer_ = PointerShape::Default;
-  int exitStatus_ = 0;
+  int exitStatus_ = kExitOk;
 };
 
 // The full path of the running executable.

@@ -39,7 +39,7 @@ void Win32Program::StartSaverWindows() {
     // Nothing was shown and the pointer is as it was: say why and end.
     EndSaver();
     application_.ShowError(started.Error());
-    startFailure_ = 1;
+    startFailure_ = kExitFailure;
     return;
   }
   application_.SetMainWindow(saverWindows_.front()->Handle());
@@ -48,8 +48,8 @@ void Win32Program::StartSaverWindows() {
 void Win32Program::ShowUnrecognisedSwitch(const std::string& message) { application_.ShowMessageBox(message); }
 
 int Win32Program::RunMessageLoop() {
-  if (startFailure_ != 0) return startFailure_;
-  if (application_.MainWindow() == nullptr) return 0;
+  if (startFailure_ != kExitOk) return startFailure_;
+  if (application_.MainWindow() == nullptr) return kExitOk;
   // The About box is laid out and shown as the loop starts, as a main window is.
   if (aboutBox_) aboutBox_->Show();
   MSG message;

@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Handles.h"
 #include "SaverWindow.h"
+#include "shell/ExitStatus.h"
 #include "shell/SaverSession.h"
 #include "shell/StartUp.h"
 
@@ -36,8 +37,8 @@ class Win32Program final : public ProgramHost {
   UniqueHandle instanceMutex_;
   std::vector<std::unique_ptr<SaverWindow>> saverWindows_;
   std::unique_ptr<SaverSession> session_;
-  // Non-zero when the saver could not start: the loop does not run.
-  int startFailure_ = 0;
+  // kExitFailure when the saver could not start: the loop does not run.
+  int startFailure_ = kExitOk;
   std::unique_ptr<AboutBox> aboutBox_;
 };
 
