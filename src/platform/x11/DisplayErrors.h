@@ -38,21 +38,4 @@ class DisplayErrors {
   friend struct DisplayErrorsHook;
 };
 
-// Catches the X errors of a stretch of requests instead of letting Xlib end the
-// program. Traps nest; the caller's requests are synced before asking.
-class XErrorTrap {
- public:
-  explicit XErrorTrap(Display* display);
-  ~XErrorTrap();
-  XErrorTrap(const XErrorTrap&) = delete;
-  XErrorTrap& operator=(const XErrorTrap&) = delete;
-
-  bool Caught();
-  unsigned char ErrorCode() const { return errors_.TrappedError(); }
-
- private:
-  Display* display_;
-  DisplayErrors& errors_;
-};
-
 }  // namespace parqueta::x11

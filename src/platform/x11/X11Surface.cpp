@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "DisplayErrors.h"
+#include "XErrorTrap.h"
 
 namespace parqueta::x11 {
 

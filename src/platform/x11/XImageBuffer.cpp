@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-#include "DisplayErrors.h"
+#include "XErrorTrap.h"
 
 namespace parqueta::x11 {
 

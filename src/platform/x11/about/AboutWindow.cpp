@@ -19,7 +19,7 @@
 #include "about/AboutGeometry.h"
 #include "platform/x11/Monitors.h"
 #include "platform/x11/SignalPipe.h"
-#include "platform/x11/DisplayErrors.h"
+#include "platform/x11/XErrorTrap.h"
 
 namespace parqueta::x11 {
 
