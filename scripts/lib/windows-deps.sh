@@ -12,6 +12,7 @@ WINDOWS_DEPS_BUILD=(
   cmake ninja-build make
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+  nsis  # makensis, for the setup program
 )
 
 # Wine 8.0: "wine" is the launcher, wine64 runs 64-bit programs. The X

@@ -1,0 +1,224 @@
+; The setup program of Parqueta for 64-bit Windows.
+;
+; It puts Parqueta.scr into System32, because the Screen Saver Settings list
+; shows the .scr files found there; the README and the uninstaller go into a
+; folder of their own (Program Files\Parqueta), with an entry in Add/Remove
+; Programs. An option, on unless /NOSELECT is given, makes Parqueta the
+; current screen saver.
+;
+; Built by the CMake target parqueta-setup, which defines VERSION (a.b.c.d),
+; SCR (the 64-bit Parqueta.scr), README (README.txt), ICON (Parqueta.ico) and
+; OUTFILE (the setup program to write).
+;
+;   Parqueta-Setup-<version>-x64.exe [/S] [/NOSELECT] [/D=folder]
+;   uninstall.exe [/S]
+;
+; Exit status of both: 0 done; 1 cancelled by the user; 2 failed (the reason
+; is shown, or only logged when silent), with nothing changed by this run;
+; 740 (ERROR_ELEVATION_REQUIRED) when not run as an administrator.
+
+Unicode true
+Target amd64-unicode
+RequestExecutionLevel admin
+ManifestDPIAware true
+SetCompressor /SOLID lzma
+
+!include MUI2.nsh
+!include LogicLib.nsh
+!include FileFunc.nsh
+!include Sections.nsh
+!include x64.nsh
+
+!define PRODUCT "Parqueta Screensaver"
+!define PUBLISHER "Parqueta Studio"
+!define WEBSITE "http://parqueta.example/"
+!define SCR_NAME "Parqueta.scr"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Parqueta"
+!define DESKTOP_KEY "Control Panel\Desktop"
+!define ERROR_ELEVATION_REQUIRED 740
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\Parqueta"
+BrandingText "${PUBLISHER}"
+ShowInstDetails show
+ShowUninstDetails show
+; A file that cannot be written ends the installation instead of being skipped.
+AllowSkipFiles off
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_COMPONENTSPAGE_NODESC
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README.txt"
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+VIProductVersion "${VERSION}"
+VIFileVersion "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "${PRODUCT} Setup"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}"
+
+; Whether an earlier installation was there when this one started: a failed
+; run then leaves that one as it was instead of removing its files.
+Var Upgrade
+
+; Setup and uninstaller both write System32 and HKLM.
+!macro RequireAdministrator
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 != "Admin"
+    MessageBox MB_OK|MB_ICONSTOP "Run this program as an administrator: it writes to $SYSDIR." /SD IDOK
+    SetErrorLevel ${ERROR_ELEVATION_REQUIRED}
+    Quit
+  ${EndIf}
+!macroend
+
+; Both programs are 64-bit, so Windows neither redirects $SYSDIR to SysWOW64
+; nor HKLM\Software to WOW6432Node for them; saying so explicitly keeps the
+; 64-bit places should the script ever be built for x86.
+!macro UseNativeViews
+  ${DisableX64FSRedirection}
+  SetRegView 64
+!macroend
+
+; Shows (or, when silent, only logs) why the installation failed, takes back
+; what this run added and ends it with status 2.
+!macro InstallFailed WHAT
+  DetailPrint "Failed: ${WHAT}"
+  MessageBox MB_OK|MB_ICONSTOP "Parqueta could not be installed: ${WHAT}." /SD IDOK
+  ${If} $Upgrade == ""
+    Delete "$SYSDIR\${SCR_NAME}"
+    Delete "$INSTDIR\README.txt"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${EndIf}
+  Abort
+!macroend
+
+Section "-Parqueta" SecFiles
+  ; The sections run on a thread of their own, and the file system
+  ; redirection is a thread's setting.
+  !insertmacro UseNativeViews
+
+  SetOutPath "$SYSDIR"
+  ClearErrors
+  File "/oname=${SCR_NAME}" "${SCR}"
+  ${If} ${Errors}
+    !insertmacro InstallFailed "$SYSDIR\${SCR_NAME} could not be written"
+  ${EndIf}
+
+  ClearErrors
+  CreateDirectory "$INSTDIR"
+  SetOutPath "$INSTDIR"
+  File "/oname=README.txt" "${README}"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  ${If} ${Errors}
+    !insertmacro InstallFailed "$INSTDIR could not be written"
+  ${EndIf}
+
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  ${GetSize} "$SYSDIR" "/M=${SCR_NAME} /S=0K /G=0" $3 $1 $2
+  IntOp $0 $0 + $3
+  ClearErrors
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "${WEBSITE}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$SYSDIR\${SCR_NAME},0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ${If} ${Errors}
+    !insertmacro InstallFailed "the Add/Remove Programs entry could not be written"
+  ${EndIf}
+SectionEnd
+
+; The full path, as the Screen Saver Settings write it themselves.
+Section "Make Parqueta the current screen saver" SecSelect
+  ClearErrors
+  WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$SYSDIR\${SCR_NAME}"
+  WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
+  ${If} ${Errors}
+    !insertmacro InstallFailed "the screen saver setting could not be written"
+  ${EndIf}
+SectionEnd
+
+; After the sections: it unselects one by its index.
+Function .onInit
+  !insertmacro RequireAdministrator
+  !insertmacro UseNativeViews
+  ReadRegStr $Upgrade HKLM "${UNINSTALL_KEY}" "UninstallString"
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/NOSELECT" $R1
+  ${IfNot} ${Errors}
+    !insertmacro UnselectSection ${SecSelect}
+  ${EndIf}
+FunctionEnd
+
+Function un.onInit
+  !insertmacro RequireAdministrator
+FunctionEnd
+
+; True (in $0 = 1) when the current screen saver is the installed Parqueta.scr,
+; whether the setting holds its long path, its short (8.3) path or an
+; environment variable. Must run while the file still exists.
+Function un.ChosenSaverIsOurs
+  StrCpy $0 0
+  ReadRegStr $1 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  ${If} $1 == ""
+    Return
+  ${EndIf}
+  ExpandEnvStrings $1 $1
+  ${If} $1 == "$SYSDIR\${SCR_NAME}"
+    StrCpy $0 1
+    Return
+  ${EndIf}
+  GetFullPathName /SHORT $2 "$1"
+  GetFullPathName /SHORT $3 "$SYSDIR\${SCR_NAME}"
+  ${If} $2 != ""
+  ${AndIf} $2 == $3
+    StrCpy $0 1
+  ${EndIf}
+FunctionEnd
+
+Section "Uninstall"
+  !insertmacro UseNativeViews
+  Call un.ChosenSaverIsOurs
+
+  ; The .scr goes first: while the saver runs it cannot be deleted, and then
+  ; nothing else is removed, so that the entry stays for another try.
+  ClearErrors
+  Delete "$SYSDIR\${SCR_NAME}"
+  ${If} ${Errors}
+  ${OrIf} ${FileExists} "$SYSDIR\${SCR_NAME}"
+    DetailPrint "Failed: $SYSDIR\${SCR_NAME} could not be removed"
+    MessageBox MB_OK|MB_ICONSTOP "$SYSDIR\${SCR_NAME} could not be removed; if the screen saver is running, end it and try again." /SD IDOK
+    Abort
+  ${EndIf}
+
+  ; Another saver chosen since then stays chosen.
+  ${If} $0 == 1
+    DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  ${EndIf}
+
+  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd

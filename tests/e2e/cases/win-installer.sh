@@ -1,0 +1,280 @@
+# shellcheck shell=bash
+# The setup program, Parqueta-Setup-<version>-x64.exe (made by the win64
+# tree's parqueta-setup target from resources/windows/Parqueta.nsi), and the
+# uninstaller it writes. Each case runs in a throwaway prefix of its own,
+# copied from the driver's, since they write System32 and HKLM.
+#
+# What Wine does here, found out by trying (Wine 8.0):
+# - "uninstall.exe /S" copies itself to the temporary folder, starts the copy
+#   and returns at once with status 0: its end is awaited with the prefix's
+#   server (wineserver -w). "_?=FOLDER" runs it in place and gives its status,
+#   but only for a folder without spaces: Wine quotes an argument with a space
+#   when it rebuilds the command line, and NSIS then ignores it.
+# - GetSystemDirectory gives C:\windows\system32.
+
+INSTALLER_SYSDIR='C:\windows\system32'
+INSTALLER_SCR="$INSTALLER_SYSDIR\\Parqueta.scr"
+INSTALLER_UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Parqueta'
+INSTALLER_DESKTOP_KEY='HKCU\Control Panel\Desktop'
+
+# The project's version, a.b.c.d, as the build names the setup program.
+installer_version() {
+  sed -n 's/^project(Parqueta VERSION \([0-9.]*\).*/\1/p' "$E2E_DIR/../../CMakeLists.txt"
+}
+
+# installer_prefix: a copy of the driver's prefix for this case, deleted when
+# the case ends. SETUP is the setup program; SYS32 and PROGRAM_DIR are the
+# Linux paths of System32 and of the default install folder.
+installer_prefix() {
+  SETUP=$E2E_BUILD_ROOT/win64/Parqueta-Setup-$(installer_version)-x64.exe
+  [[ -f $SETUP ]] || fail "no $SETUP (the win64 tree builds it when makensis is installed)"
+  # A prefix is copied with its server stopped.
+  wine_server_kill
+  wine_prefix_clone "$WINEPREFIX" || fail "could not copy the prefix"
+  trap 'wine_prefix_destroy > /dev/null 2>&1' EXIT
+  SYS32=$WINEPREFIX/drive_c/windows/system32
+  PROGRAM_DIR="$WINEPREFIX/drive_c/Program Files/Parqueta"
+}
+
+# run_setup ARGS...: the setup program to its end; SETUP_STATUS.
+run_setup() {
+  SETUP_STATUS=0
+  wine_timed 120 "$SETUP" "$@" >> "$T/wine-output.log" 2>&1 || SETUP_STATUS=$?
+  note "setup $* exited with $SETUP_STATUS"
+}
+
+# run_uninstaller_in_place FOLDER: FOLDER\uninstall.exe /S run in place (see
+# above), FOLDER without spaces; UNINSTALL_STATUS. It leaves itself behind.
+run_uninstaller_in_place() {
+  local folder=$1 unix
+  unix=$WINEPREFIX/drive_c/${folder#C:\\}
+  UNINSTALL_STATUS=0
+  wine_timed 120 "$unix/uninstall.exe" /S "_?=$folder" >> "$T/wine-output.log" 2>&1 || UNINSTALL_STATUS=$?
+  note "uninstall.exe /S _?=$folder exited with $UNINSTALL_STATUS"
+}
+
+# reg_values KEY: "NAME<TAB>TYPE<TAB>DATA" for each value of KEY; fails when
+# KEY is missing.
+reg_values() {
+  local out line name type
+  out=$(wine_timed 30 reg query "$1" 2> /dev/null | tr -d '\r') || return 1
+  while IFS= read -r line; do
+    [[ $line == '    '* ]] || continue
+    line=${line#    }
+    name=${line%%    *}
+    line=${line#*    }
+    type=${line%%    *}
+    printf '%s\t%s\t%s\n' "$name" "$type" "${line#*    }"
+  done <<< "$out"
+}
+
+# value_of NAME VALUES: NAME's data in the output of reg_values; fails when
+# there is none (names compare without regard to case, as Windows does).
+value_of() {
+  awk -F '\t' -v name="$1" 'tolower($1) == tolower(name) { print $3; found = 1 } END { exit !found }' <<< "$2"
+}
+
+# The current screen saver as "unset" or the path in SCRNSAVE.EXE, and
+# ScreenSaveActive.
+chosen_saver() {
+  local values
+  values=$(reg_values "$INSTALLER_DESKTOP_KEY") || fail "no $INSTALLER_DESKTOP_KEY"
+  value_of SCRNSAVE.EXE "$values" || echo unset
+}
+saver_active() {
+  value_of ScreenSaveActive "$(reg_values "$INSTALLER_DESKTOP_KEY")" || echo unset
+}
+
+choose_saver() { # PATH|unset
+  if [[ $1 == unset ]]; then
+    wine_timed 30 reg delete "$INSTALLER_DESKTOP_KEY" /v SCRNSAVE.EXE /f > /dev/null 2>&1
+    [[ $(chosen_saver) == unset ]] || fail "could not clear SCRNSAVE.EXE"
+  else
+    wine_timed 30 reg add "$INSTALLER_DESKTOP_KEY" /v SCRNSAVE.EXE /t REG_SZ /d "$1" /f > /dev/null 2>&1 ||
+      fail "could not set SCRNSAVE.EXE"
+  fi
+}
+set_saver_active() {
+  wine_timed 30 reg add "$INSTALLER_DESKTOP_KEY" /v ScreenSaveActive /t REG_SZ /d "$1" /f > /dev/null 2>&1 ||
+    fail "could not set ScreenSaveActive"
+}
+
+# What the prefix holds, for comparing before and after: every file and
+# folder of drive C: (the temporary folders left out), and every registry key
+# and value (the time stamps left out). Read with the server stopped, when
+# the registry files are up to date.
+prefix_state() {
+  wine_server_wait 60
+  (
+    cd "$WINEPREFIX/drive_c" || exit 1
+    find . -path ./users/root/Temp -prune -o -path ./windows/temp -prune -o -print | sort
+    cd "$WINEPREFIX" || exit 1
+    for reg in system.reg user.reg userdef.reg; do
+      grep -v -e '^#time=' -e '^$' "$reg" | sed 's/^\(\[.*\]\) [0-9]*$/\1/' | sed "s|^|$reg: |"
+    done
+  )
+}
+
+# ---- cases --------------------------------------------------------------------
+
+# The setup program's own file: 64-bit, with its version resource and the
+# saver's icon (each picture of Parqueta.ico is among its resources).
+case_setup_program_file() {
+  installer_prefix
+  local out
+  x86_64-w64-mingw32-objdump -f "$SETUP" | grep -q 'file format pei-x86-64' ||
+    fail "$SETUP is not a 64-bit Windows program"
+  out=$(probe version "$(z_path "$SETUP")") || fail "no version resource in $SETUP"
+  note "$out"
+  [[ $(field "$out" file) == "$(installer_version)" ]] || fail "file version $(field "$out" file)"
+  [[ $(field "$out" product) == "$(installer_version)" ]] || fail "product version $(field "$out" product)"
+  [[ $(text_of "${out/description=/text=}") == "Parqueta Screensaver Setup" ]] || fail "description: $out"
+  python3 - "$E2E_DIR/../../resources/Parqueta.ico" "$SETUP" <<'EOF' || fail "the setup program lacks a picture of Parqueta.ico"
+import struct, sys
+ico = open(sys.argv[1], 'rb').read()
+exe = open(sys.argv[2], 'rb').read()
+count = struct.unpack_from('<H', ico, 4)[0]
+for i in range(count):
+    size, offset = struct.unpack_from('<II', ico, 6 + 16 * i + 8)
+    if ico[offset:offset + size] not in exe:
+        sys.exit(f"picture {i} ({size} bytes) is missing")
+print(f"all {count} pictures of the icon are in the setup program")
+EOF
+}
+e2e_case --on wine installer_setup_program_file case_setup_program_file
+
+# Install silently with the defaults, check every file and registry value,
+# start the saver the way Windows does from what the settings name, then
+# uninstall silently: the prefix is as it was before, file for file and
+# registry value for registry value.
+case_setup_round_trip() {
+  installer_prefix
+  choose_saver unset
+  local before after values name want got
+  before=$(prefix_state)
+
+  run_setup /S
+  ((SETUP_STATUS == 0)) || fail "setup /S exited with $SETUP_STATUS"
+  cmp -s "$SYS32/Parqueta.scr" "$E2E_SCR" || fail "System32 has no copy of the built Parqueta.scr"
+  [[ ! -e $WINEPREFIX/drive_c/windows/syswow64/Parqueta.scr ]] || fail "Parqueta.scr went into SysWOW64"
+  [[ -x $PROGRAM_DIR/uninstall.exe ]] || fail "no uninstall.exe in $PROGRAM_DIR"
+  grep -q $'^Parqueta Screensaver '"$(installer_version)"$'\r$' "$PROGRAM_DIR/README.txt" ||
+    fail "no README.txt with the version and CR LF line ends in $PROGRAM_DIR"
+
+  values=$(reg_values "$INSTALLER_UNINSTALL_KEY") || fail "no $INSTALLER_UNINSTALL_KEY"
+  note "$values"
+  local -A wanted=(
+    [DisplayName]="Parqueta Screensaver"
+    [DisplayVersion]="$(installer_version)"
+    [Publisher]="Parqueta Studio"
+    [DisplayIcon]="$INSTALLER_SCR,0"
+    [UninstallString]='"C:\Program Files\Parqueta\uninstall.exe"'
+    [QuietUninstallString]='"C:\Program Files\Parqueta\uninstall.exe" /S'
+    [NoModify]=0x1
+    [NoRepair]=0x1
+  )
+  for name in "${!wanted[@]}"; do
+    got=$(value_of "$name" "$values") || fail "the entry has no $name"
+    [[ $got == "${wanted[$name]}" ]] || fail "$name is [$got], not [${wanted[$name]}]"
+  done
+  # In KiB: the .scr, the README and the uninstaller.
+  local size want_kib
+  size=$(($(value_of EstimatedSize "$values")))
+  want_kib=$((($(stat -c %s "$SYS32/Parqueta.scr") + $(stat -c %s "$PROGRAM_DIR/uninstall.exe")) / 1024))
+  ((size >= want_kib && size <= want_kib + 8)) || fail "EstimatedSize is $size KiB, the files take $want_kib KiB"
+  wine_timed 30 reg query 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\Parqueta' > /dev/null 2>&1 &&
+    fail "the entry went into the 32-bit registry view"
+  [[ $(chosen_saver) == "$INSTALLER_SCR" ]] || fail "SCRNSAVE.EXE is $(chosen_saver)"
+  [[ $(saver_active) == 1 ]] || fail "ScreenSaveActive is $(saver_active)"
+
+  # As Windows starts the chosen saver: its path from the settings, with /s.
+  (exec timeout -k 5 "$E2E_LIMIT" env WINELOADER="$WINE_LOADER64" "$WINE_LOADER64" "$(chosen_saver)" /s) \
+    >> "$T/wine-output.log" 2>&1 < /dev/null &
+  PQ=$!
+  e2e_track "$PQ"
+  wait_until "$E2E_WAIT" has_mapped_savers 1 || fail "the installed saver showed no window: $(saver_windows)"
+  note "the installed saver runs: $(saver_windows)"
+  click
+  expect_ended 0 "a click"
+
+  # As Add/Remove Programs runs it: the quiet command, awaited to its end.
+  wine_timed 60 "$PROGRAM_DIR/uninstall.exe" /S >> "$T/wine-output.log" 2>&1 ||
+    fail "uninstall.exe /S did not start"
+  after=$(prefix_state)
+  [[ $after == "$before" ]] || fail "the uninstaller left the prefix changed:
+$(diff <(printf '%s\n' "$before") <(printf '%s\n' "$after"))"
+  note "after uninstalling, the prefix is as before the installation"
+}
+e2e_case --on wine installer_round_trip case_setup_round_trip
+
+# case_setup_choice START SETUP_ARGS AFTER_SETUP AFTER_UNINSTALL: what the
+# setup program and the uninstaller leave in SCRNSAVE.EXE (a path or unset)
+# and ScreenSaveActive, starting from START with ScreenSaveActive "0". "-"
+# stands for no arguments.
+case_setup_choice() {
+  local start=$1 args=$2 after_setup=$3 after_uninstall=$4
+  local active_after_setup=1
+  [[ $args == - ]] && args=""
+  [[ $args == *NOSELECT* ]] && active_after_setup=0
+  installer_prefix
+  choose_saver "$start"
+  set_saver_active 0
+
+  # shellcheck disable=SC2086  # the table's arguments split on spaces
+  run_setup /S $args '/D=C:\Parqueta'
+  ((SETUP_STATUS == 0)) || fail "setup exited with $SETUP_STATUS"
+  [[ -f $SYS32/Parqueta.scr ]] || fail "no Parqueta.scr in System32"
+  [[ $(chosen_saver) == "$after_setup" ]] || fail "after setup SCRNSAVE.EXE is $(chosen_saver), not $after_setup"
+  [[ $(saver_active) == "$active_after_setup" ]] || fail "after setup ScreenSaveActive is $(saver_active)"
+
+  run_uninstaller_in_place 'C:\Parqueta'
+  ((UNINSTALL_STATUS == 0)) || fail "the uninstaller exited with $UNINSTALL_STATUS"
+  [[ ! -e $SYS32/Parqueta.scr ]] || fail "Parqueta.scr is still in System32"
+  wine_timed 30 reg query "$INSTALLER_UNINSTALL_KEY" > /dev/null 2>&1 && fail "the Add/Remove Programs entry is still there"
+  [[ $(chosen_saver) == "$after_uninstall" ]] || fail "after uninstalling SCRNSAVE.EXE is $(chosen_saver), not $after_uninstall"
+  [[ $(saver_active) == "$active_after_setup" ]] || fail "the uninstaller changed ScreenSaveActive to $(saver_active)"
+  note "SCRNSAVE.EXE: $start -> setup /S $args -> $after_setup -> uninstall -> $after_uninstall"
+}
+# NAME          SCRNSAVE.EXE BEFORE                 ARGS       AFTER SETUP                         AFTER UNINSTALL
+while read -r name start args after_setup after_uninstall; do
+  e2e_case --on wine "installer_choice_$name" case_setup_choice "$start" "$args" "$after_setup" "$after_uninstall"
+done <<'EOF'
+unset           unset                               -          C:\windows\system32\Parqueta.scr    unset
+unset_noselect  unset                               /NOSELECT  unset                               unset
+ours            C:\windows\system32\Parqueta.scr    -          C:\windows\system32\Parqueta.scr    unset
+ours_noselect   C:\WINDOWS\System32\PARQUETA.SCR    /NOSELECT  C:\WINDOWS\System32\PARQUETA.SCR    unset
+ours_variable   %SystemRoot%\System32\Parqueta.scr  /NOSELECT  %SystemRoot%\System32\Parqueta.scr  unset
+other           C:\windows\system32\Other.scr       -          C:\windows\system32\Parqueta.scr    unset
+other_noselect  C:\windows\system32\Other.scr       /NOSELECT  C:\windows\system32\Other.scr       C:\windows\system32\Other.scr
+other_parqueta  C:\Savers\Parqueta.scr              /NOSELECT  C:\Savers\Parqueta.scr              C:\Savers\Parqueta.scr
+EOF
+
+# Setup fails when System32\Parqueta.scr cannot be written (a folder of that
+# name is in the way): status 2 and nothing changed.
+case_setup_fails_cleanly() {
+  installer_prefix
+  choose_saver 'C:\windows\system32\Other.scr'
+  mkdir "$SYS32/Parqueta.scr"
+  run_setup /S
+  ((SETUP_STATUS == 2)) || fail "setup exited with $SETUP_STATUS, not 2"
+  [[ ! -e $PROGRAM_DIR ]] || fail "$PROGRAM_DIR was made: $(ls "$PROGRAM_DIR")"
+  wine_timed 30 reg query "$INSTALLER_UNINSTALL_KEY" > /dev/null 2>&1 && fail "an Add/Remove Programs entry was written"
+  [[ $(chosen_saver) == 'C:\windows\system32\Other.scr' ]] || fail "SCRNSAVE.EXE changed to $(chosen_saver)"
+}
+e2e_case --on wine installer_fails_cleanly case_setup_fails_cleanly
+
+# The uninstaller fails when Parqueta.scr cannot be removed (a folder of that
+# name stands in its place): status 2, and the rest stays for another try.
+case_uninstall_fails_cleanly() {
+  installer_prefix
+  run_setup /S '/D=C:\Parqueta'
+  ((SETUP_STATUS == 0)) || fail "setup exited with $SETUP_STATUS"
+  rm "$SYS32/Parqueta.scr"
+  mkdir "$SYS32/Parqueta.scr"
+  run_uninstaller_in_place 'C:\Parqueta'
+  ((UNINSTALL_STATUS == 2)) || fail "the uninstaller exited with $UNINSTALL_STATUS, not 2"
+  [[ -f $WINEPREFIX/drive_c/Parqueta/README.txt ]] || fail "README.txt was removed"
+  wine_timed 30 reg query "$INSTALLER_UNINSTALL_KEY" > /dev/null 2>&1 || fail "the Add/Remove Programs entry was removed"
+  [[ $(chosen_saver) == "$INSTALLER_SCR" ]] || fail "SCRNSAVE.EXE changed to $(chosen_saver)"
+}
+e2e_case --on wine installer_uninstall_fails_cleanly case_uninstall_fails_cleanly
