@@ -36,6 +36,10 @@ SetCompressor /SOLID lzma
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Parqueta"
 !define DESKTOP_KEY "Control Panel\Desktop"
 !define ERROR_ELEVATION_REQUIRED 740
+; The entry's record of ScreenSaveActive before the setup set it, and the
+; record's word for "there was no such value".
+!define ACTIVE_BEFORE "ScreenSaveActiveBefore"
+!define NO_VALUE "(none)"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -92,11 +96,17 @@ Var Upgrade
   SetRegView 64
 !macroend
 
-; Shows (or, when silent, only logs) why the installation failed, takes back
-; what this run added and ends it with status 2.
+; Shows (or, when silent, only logs) why the installation failed and ends it
+; (status 2); .onInstFailed then takes back what this run added.
 !macro InstallFailed WHAT
   DetailPrint "Failed: ${WHAT}"
   MessageBox MB_OK|MB_ICONSTOP "Parqueta could not be installed: ${WHAT}." /SD IDOK
+  Abort
+!macroend
+
+; Called after an Abort above and after a file that could not be written.
+Function .onInstFailed
+  !insertmacro UseNativeViews
   ${If} $Upgrade == ""
     Delete "$SYSDIR\${SCR_NAME}"
     Delete "$INSTDIR\README.txt"
@@ -104,8 +114,7 @@ Var Upgrade
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
   ${EndIf}
-  Abort
-!macroend
+FunctionEnd
 
 Section "-Parqueta" SecFiles
   ; The sections run on a thread of their own, and the file system
@@ -148,9 +157,20 @@ Section "-Parqueta" SecFiles
   ${EndIf}
 SectionEnd
 
-; The full path, as the Screen Saver Settings write it themselves.
+; The full path, as the Screen Saver Settings write it themselves. What
+; ScreenSaveActive was before is kept in the entry (once, so that installing
+; again does not lose it), for the uninstaller to put back.
 Section "Make Parqueta the current screen saver" SecSelect
   ClearErrors
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "${ACTIVE_BEFORE}"
+  ${If} ${Errors}
+    ClearErrors
+    ReadRegStr $0 HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+    ${If} ${Errors}
+      StrCpy $0 "${NO_VALUE}"
+    ${EndIf}
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "${ACTIVE_BEFORE}" $0
+  ${EndIf}
   WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$SYSDIR\${SCR_NAME}"
   WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
   ${If} ${Errors}
@@ -212,9 +232,18 @@ Section "Uninstall"
     Abort
   ${EndIf}
 
-  ; Another saver chosen since then stays chosen.
+  ; Another saver chosen since then stays chosen, with its ScreenSaveActive.
   ${If} $0 == 1
     DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+    ClearErrors
+    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "${ACTIVE_BEFORE}"
+    ${If} ${Errors}
+      ; Chosen by hand, not by this setup: nothing to put back.
+    ${ElseIf} $1 == "${NO_VALUE}"
+      DeleteRegValue HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+    ${Else}
+      WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" $1
+    ${EndIf}
   ${EndIf}
 
   Delete "$INSTDIR\README.txt"

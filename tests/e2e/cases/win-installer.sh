@@ -99,20 +99,38 @@ set_saver_active() {
     fail "could not set ScreenSaveActive"
 }
 
-# What the prefix holds, for comparing before and after: every file and
-# folder of drive C: (the temporary folders left out), and every registry key
-# and value (the time stamps left out). Read with the server stopped, when
-# the registry files are up to date.
+# What the prefix holds where the setup program writes, for comparing
+# before and after: every file and folder of drive C: (the temporary folders
+# left out), every registry key, and every value of Control Panel\Desktop or
+# naming Parqueta. Wine itself rewrites values elsewhere (its display devices)
+# whenever a program opens a window. Read with the server stopped, when the
+# registry files are up to date.
 prefix_state() {
   wine_server_wait 60
   (
     cd "$WINEPREFIX/drive_c" || exit 1
     find . -path ./users/root/Temp -prune -o -path ./windows/temp -prune -o -print | sort
     cd "$WINEPREFIX" || exit 1
-    for reg in system.reg user.reg userdef.reg; do
-      grep -v -e '^#time=' -e '^$' "$reg" | sed 's/^\(\[.*\]\) [0-9]*$/\1/' | sed "s|^|$reg: |"
-    done
+    awk '/^\[/ { key = $0; sub(/\] [0-9]+$/, "]", key); print FILENAME ": " key; next }
+         /^#time=/ || /^"PendingFileRenameOperations"=/ { next }
+         key ~ /^\[Control Panel\\\\Desktop\]$/ || tolower($0) ~ /parqueta/ { print FILENAME ": " key " " $0 }' \
+      system.reg user.reg
   )
+}
+
+# The files Windows is to delete at the next start: the uninstaller's copy of
+# itself in the temporary folder, which cannot delete itself while it runs,
+# and nothing else.
+expect_only_own_copy_pending() {
+  local pending others
+  pending=$(grep -h '^"PendingFileRenameOperations"=' "$WINEPREFIX/system.reg")
+  note "to delete at the next start: ${pending:-nothing}"
+  [[ -z $pending ]] && return 0
+  # str(7):"NAME\0\0NAME\0\0" with doubled backslashes; the names are
+  # ~nsuN.tmp and ~nsuN.tmp\Un.exe in the temporary folder.
+  others=$(sed -e 's/^[^"]*"[^"]*"=[^"]*"//' -e 's/"$//' -e 's/\\0/\n/g' <<< "$pending" |
+    grep -v -e '^$' -e '\\\\Temp\\\\~nsu[0-9]*\.tmp\(\\\\Un\.exe\)\{0,1\}$')
+  [[ -z $others ]] || fail "other files are left to delete at the next start: $others"
 }
 
 # ---- cases --------------------------------------------------------------------
@@ -201,6 +219,7 @@ case_setup_round_trip() {
   wine_timed 60 "$PROGRAM_DIR/uninstall.exe" /S >> "$T/wine-output.log" 2>&1 ||
     fail "uninstall.exe /S did not start"
   after=$(prefix_state)
+  expect_only_own_copy_pending
   [[ $after == "$before" ]] || fail "the uninstaller left the prefix changed:
 $(diff <(printf '%s\n' "$before") <(printf '%s\n' "$after"))"
   note "after uninstalling, the prefix is as before the installation"
@@ -209,8 +228,9 @@ e2e_case --on wine installer_round_trip case_setup_round_trip
 
 # case_setup_choice START SETUP_ARGS AFTER_SETUP AFTER_UNINSTALL: what the
 # setup program and the uninstaller leave in SCRNSAVE.EXE (a path or unset)
-# and ScreenSaveActive, starting from START with ScreenSaveActive "0". "-"
-# stands for no arguments.
+# and ScreenSaveActive, starting from START with ScreenSaveActive "0" (set to
+# "1" with the choice, put back by the uninstaller). "-" stands for no
+# arguments.
 case_setup_choice() {
   local start=$1 args=$2 after_setup=$3 after_uninstall=$4
   local active_after_setup=1
@@ -232,7 +252,8 @@ case_setup_choice() {
   [[ ! -e $SYS32/Parqueta.scr ]] || fail "Parqueta.scr is still in System32"
   wine_timed 30 reg query "$INSTALLER_UNINSTALL_KEY" > /dev/null 2>&1 && fail "the Add/Remove Programs entry is still there"
   [[ $(chosen_saver) == "$after_uninstall" ]] || fail "after uninstalling SCRNSAVE.EXE is $(chosen_saver), not $after_uninstall"
-  [[ $(saver_active) == "$active_after_setup" ]] || fail "the uninstaller changed ScreenSaveActive to $(saver_active)"
+  # Put back when the setup set it, untouched otherwise.
+  [[ $(saver_active) == 0 ]] || fail "after uninstalling ScreenSaveActive is $(saver_active), not 0 as before"
   note "SCRNSAVE.EXE: $start -> setup /S $args -> $after_setup -> uninstall -> $after_uninstall"
 }
 # NAME          SCRNSAVE.EXE BEFORE                 ARGS       AFTER SETUP                         AFTER UNINSTALL
@@ -249,19 +270,22 @@ other_noselect  C:\windows\system32\Other.scr       /NOSELECT  C:\windows\system
 other_parqueta  C:\Savers\Parqueta.scr              /NOSELECT  C:\Savers\Parqueta.scr              C:\Savers\Parqueta.scr
 EOF
 
-# Setup fails when System32\Parqueta.scr cannot be written (a folder of that
-# name is in the way): status 2 and nothing changed.
+# case_setup_fails_cleanly BLOCKED: setup fails when a file cannot be
+# written (a folder of its name, BLOCKED under drive C:, is in the way):
+# status 2, and whatever it had written already is taken back.
 case_setup_fails_cleanly() {
   installer_prefix
   choose_saver 'C:\windows\system32\Other.scr'
-  mkdir "$SYS32/Parqueta.scr"
+  mkdir -p "$WINEPREFIX/drive_c/$1"
   run_setup /S
   ((SETUP_STATUS == 2)) || fail "setup exited with $SETUP_STATUS, not 2"
-  [[ ! -e $PROGRAM_DIR ]] || fail "$PROGRAM_DIR was made: $(ls "$PROGRAM_DIR")"
+  [[ ! -f $SYS32/Parqueta.scr ]] || fail "Parqueta.scr was left in System32"
+  [[ ! -e $PROGRAM_DIR/uninstall.exe ]] || fail "uninstall.exe was left in $PROGRAM_DIR"
   wine_timed 30 reg query "$INSTALLER_UNINSTALL_KEY" > /dev/null 2>&1 && fail "an Add/Remove Programs entry was written"
   [[ $(chosen_saver) == 'C:\windows\system32\Other.scr' ]] || fail "SCRNSAVE.EXE changed to $(chosen_saver)"
 }
-e2e_case --on wine installer_fails_cleanly case_setup_fails_cleanly
+e2e_case --on wine installer_fails_cleanly_on_the_scr case_setup_fails_cleanly windows/system32/Parqueta.scr
+e2e_case --on wine installer_fails_cleanly_on_the_readme case_setup_fails_cleanly "Program Files/Parqueta/README.txt"
 
 # The uninstaller fails when Parqueta.scr cannot be removed (a folder of that
 # name stands in its place): status 2, and the rest stays for another try.
