@@ -168,7 +168,7 @@ e2e_case --on wine installer_setup_program_file case_setup_program_file
 case_setup_round_trip() {
   installer_prefix
   choose_saver unset
-  local before after values name want got
+  local before after values name got
   before=$(prefix_state)
 
   run_setup /S
