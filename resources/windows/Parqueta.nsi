@@ -54,6 +54,8 @@ AllowSkipFiles off
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Parqueta.scr goes into $SYSDIR, where the screen saver settings list it, and its README and uninstaller into $INSTDIR. Click Install to start."
+!define MUI_COMPONENTSPAGE_TEXT_COMPLIST "Options:"
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README.txt"
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 
