@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "common/StdioFile.h"
 #include "common/TimeStamp.h"
 #include "engine/Random.h"
 
@@ -10,7 +13,21 @@ namespace parqueta {
 
 namespace {
 constexpr char32_t kTab = U'\t';
+
+// The error shown when a snapshot went nowhere: each folder's failure, which
+// names the file and the system's reason, on a line of its own.
+std::string SnapshotFailure(const std::vector<std::string>& failures) {
+  if (failures.empty()) return "the picture was not saved: there is no folder to save it in";
+  if (failures.size() == 1) return failures.front();
+  std::string text = "the picture could not be saved anywhere:";
+  for (const std::string& failure : failures) {
+    text += "\n";
+    text += failure;
+  }
+  return text;
 }
+
+}  // namespace
 
 TFormMain::TFormMain(SaverSurface& surface, SaverServices& services, bool mainWindow, bool ownsPointer)
     : surface_(surface), services_(services), mainWindow_(mainWindow), ownsPointer_(ownsPointer) {}
@@ -139,19 +156,30 @@ void TFormMain::Snapshot() {
   const bool timerWasRunning = surface_.TimerRunning();
   surface_.StopTimer();
 
-  const std::filesystem::path folder = services_.SnapshotFolder();
-  services_.CreateFolder(folder);
+  // One name for every folder tried, so the file is the same wherever it lands.
   const ImageFormat format = services_.SnapshotFormat();
-  const std::filesystem::path path =
-      folder / ("Pic" + TimeStampText(services_.Now()) + FileExtension(format));
-  const Outcome saved = services_.SavePicture(*picture_, path, format);
-  if (!saved.Succeeded()) {
-    // The timer stays stopped: this window has failed at what the user asked.
-    services_.ShowError(saved.Error());
+  const std::string name = "Pic" + TimeStampText(services_.Now()) + FileExtension(format);
+  std::vector<std::string> failures;
+  for (const Result<std::filesystem::path>& folder : services_.SnapshotFolders()) {
+    if (!folder.Succeeded()) {
+      failures.push_back(folder.Error());
+      continue;
+    }
+    const std::filesystem::path path = folder.Value() / name;
+    if (const Outcome created = services_.CreateFolder(folder.Value()); !created.Succeeded()) {
+      failures.push_back("cannot write " + Quoted(PathText(path)) + ": " + created.Error());
+      continue;
+    }
+    if (const Outcome saved = services_.SavePicture(*picture_, path, format); !saved.Succeeded()) {
+      failures.push_back(saved.Error());
+      continue;
+    }
+    services_.ShowMessage("Pic saved as " + PathText(path));
+    if (timerWasRunning) surface_.StartTimer();
     return;
   }
-  services_.ShowMessage("Pic saved as " + PathText(path));
-  if (timerWasRunning) surface_.StartTimer();
+  // The timer stays stopped: this window has failed at what the user asked.
+  services_.ShowError(SnapshotFailure(failures));
 }
 
 }  // namespace parqueta

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/LocalTime.h"
 #include "common/PictureFile.h"
@@ -31,12 +32,14 @@ class SaverServices {
 
   virtual LocalTime Now() const = 0;
 
-  // Where snapshots go and the format they are written in.
-  virtual std::filesystem::path SnapshotFolder() const = 0;
+  // The folders a snapshot may go to, in the order they are tried: the first
+  // one the file can be written in takes it. An entry the platform could not
+  // even name carries the reason instead.
+  virtual std::vector<Result<std::filesystem::path>> SnapshotFolders() const = 0;
   virtual ImageFormat SnapshotFormat() const = 0;
-  // Creates the folder and any missing parents; the outcome is not examined, a
-  // failure shows when the file is written.
-  virtual void CreateFolder(const std::filesystem::path& folder) = 0;
+  // Creates the folder and any missing parents; one that exists already is
+  // fine. The reason names the folder.
+  virtual Outcome CreateFolder(const std::filesystem::path& folder) = 0;
   // Writes the picture whole or not at all (SavePictureFile on a real platform).
   virtual Outcome SavePicture(const Picture& picture, const std::filesystem::path& path, ImageFormat format) = 0;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,8 +69,12 @@ class FakeSaverServices : public SaverServices {
 
   PointerShape pointer = PointerShape::Default;
   LocalTime now{2026, 3, 4, 5, 6, 7, 8};
-  Outcome saveOutcome = Outcome::Ok();
-  std::filesystem::path folder = std::filesystem::path("Savers") / "data";
+  // The snapshot folders in the order they are tried, and the reasons a
+  // folder cannot be made or a file written, by the folder's or file's text.
+  std::vector<Result<std::filesystem::path>> folders{
+      Result<std::filesystem::path>::Ok(std::filesystem::path("Savers") / "data")};
+  std::map<std::string, std::string> createFailures;
+  std::map<std::string, std::string> saveFailures;
   ImageFormat format = ImageFormat::Bmp;
 
   void Terminate() override { log_.push_back("Terminate"); }
@@ -80,17 +85,25 @@ class FakeSaverServices : public SaverServices {
     pointer = shape;
   }
   LocalTime Now() const override { return now; }
-  std::filesystem::path SnapshotFolder() const override { return folder; }
+  std::vector<Result<std::filesystem::path>> SnapshotFolders() const override { return folders; }
   ImageFormat SnapshotFormat() const override { return format; }
-  void CreateFolder(const std::filesystem::path& path) override { log_.push_back("CreateFolder " + PathText(path)); }
+  Outcome CreateFolder(const std::filesystem::path& path) override {
+    log_.push_back("CreateFolder " + PathText(path));
+    return Failing(createFailures, path);
+  }
   Outcome SavePicture(const Picture&, const std::filesystem::path& path, ImageFormat) override {
     log_.push_back("SavePicture " + PathText(path));
-    return saveOutcome;
+    return Failing(saveFailures, path);
   }
   void ShowMessage(const std::string& text) override { log_.push_back("ShowMessage " + text); }
   void ShowError(const std::string& text) override { log_.push_back("ShowError " + text); }
 
  private:
+  static Outcome Failing(const std::map<std::string, std::string>& failures, const std::filesystem::path& path) {
+    const auto found = failures.find(PathText(path));
+    return found == failures.end() ? Outcome::Ok() : Outcome::Fail(found->second);
+  }
+
   CallLog& log_;
 };
 

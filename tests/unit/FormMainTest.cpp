@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "FakeSaver.h"
 #include "engine/Random.h"
 #include "shell/FormMain.h"
@@ -139,12 +143,85 @@ TEST(FormMain, SnapshotLeavesAStoppedTimerStopped) {
 
 TEST(FormMain, FailedSnapshotReportsAndDoesNotRestartTheTimer) {
   ShownWindow window;
-  window.services.saveOutcome = Outcome::Fail("cannot write data/Pic1.bmp: Permission denied");
+  const std::string path = PathText(std::filesystem::path("Savers") / "data" / "Pic20260304050607008.bmp");
+  window.services.saveFailures[path] = "cannot write data/Pic1.bmp: Permission denied";
   window.form.FormKeyPress(U' ');
   ASSERT_GE(window.log.size(), 2u);
   EXPECT_EQ(window.log.back(), "ShowError cannot write data/Pic1.bmp: Permission denied");
   EXPECT_FALSE(window.surface.timerRunning);
   for (const std::string& call : window.log) EXPECT_NE(call.rfind("ShowMessage", 0), 0u) << call;
+}
+
+// Two places to try, as on Windows: data beside the executable, then the
+// user's pictures. The first that takes the file wins; the message names it.
+TEST(FormMain, SnapshotTriesTheFoldersInTurn) {
+  const std::filesystem::path data = std::filesystem::path("Savers") / "data";
+  const std::filesystem::path pictures = std::filesystem::path("Pictures") / "Parqueta";
+  const std::string name = "Pic20260304050607008.bmp";
+  const std::string d = PathText(data), dFile = PathText(data / name);
+  const std::string p = PathText(pictures), pFile = PathText(pictures / name);
+  using Folder = Result<std::filesystem::path>;
+  struct Case {
+    const char* what;
+    std::vector<Folder> folders;
+    std::map<std::string, std::string> createFailures, saveFailures;
+    CallLog expected;  // after "Terminate", "StopTimer"
+  };
+  const Case cases[] = {
+      {"the first folder works",
+       {Folder::Ok(data), Folder::Ok(pictures)},
+       {},
+       {},
+       {"CreateFolder " + d, "SavePicture " + dFile, "ShowMessage Pic saved as " + dFile, "StartTimer"}},
+      {"a file named data is in the way",
+       {Folder::Ok(data), Folder::Ok(pictures)},
+       {{d, "cannot create folder: Not a directory"}},
+       {},
+       {"CreateFolder " + d, "CreateFolder " + p, "SavePicture " + pFile, "ShowMessage Pic saved as " + pFile,
+        "StartTimer"}},
+      {"the disk fills up part-way through",
+       {Folder::Ok(data), Folder::Ok(pictures)},
+       {},
+       {{dFile, "cannot write: No space left on device"}},
+       {"CreateFolder " + d, "SavePicture " + dFile, "CreateFolder " + p, "SavePicture " + pFile,
+        "ShowMessage Pic saved as " + pFile, "StartTimer"}},
+      {"the first folder has no name on this system",
+       {Folder::Fail("no executable folder"), Folder::Ok(pictures)},
+       {},
+       {},
+       {"CreateFolder " + p, "SavePicture " + pFile, "ShowMessage Pic saved as " + pFile, "StartTimer"}},
+      {"both fail: one error naming both attempts, the timer stays stopped",
+       {Folder::Ok(data), Folder::Ok(pictures)},
+       {{d, "cannot create folder 'data': Permission denied"}},
+       {{pFile, "cannot write '" + pFile + "': Read-only file system"}},
+       {"CreateFolder " + d, "CreateFolder " + p, "SavePicture " + pFile,
+        "ShowError the picture could not be saved anywhere:\ncannot write '" + dFile +
+            "': cannot create folder 'data': Permission denied\ncannot write '" + pFile +
+            "': Read-only file system"}},
+      {"the pictures folder cannot be found either",
+       {Folder::Ok(data), Folder::Fail("no Pictures folder: Element not found")},
+       {},
+       {{dFile, "cannot write: Permission denied"}},
+       {"CreateFolder " + d, "SavePicture " + dFile,
+        "ShowError the picture could not be saved anywhere:\ncannot write: Permission denied\nno Pictures "
+        "folder: Element not found"}},
+      {"no folder at all",
+       {},
+       {},
+       {},
+       {"ShowError the picture was not saved: there is no folder to save it in"}},
+  };
+  for (const Case& c : cases) {
+    ShownWindow window;
+    window.services.folders = c.folders;
+    window.services.createFailures = c.createFailures;
+    window.services.saveFailures = c.saveFailures;
+    window.form.FormKeyPress(U' ');
+    CallLog expected{"Terminate", "StopTimer"};
+    expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+    EXPECT_EQ(window.log, expected) << c.what;
+    EXPECT_EQ(window.surface.timerRunning, c.expected.back() == "StartTimer") << c.what;
+  }
 }
 
 TEST(FormMain, ResizeKeepsWhatWasPaintedAndSetsUpAfresh) {

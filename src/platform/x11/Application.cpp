@@ -12,6 +12,7 @@
 #include "LocalClock.h"
 #include "PicturesFolder.h"
 #include "X11Surface.h"
+#include "common/StdioFile.h"
 
 namespace parqueta::x11 {
 
@@ -102,13 +103,15 @@ void Application::SetApplicationPointer(PointerShape shape) {
 
 LocalTime Application::Now() const { return LocalNow(); }
 
-std::filesystem::path Application::SnapshotFolder() const {
-  return std::filesystem::path(PicturesFolder()) / "Parqueta";
+std::vector<Result<std::filesystem::path>> Application::SnapshotFolders() const {
+  return {Result<std::filesystem::path>::Ok(std::filesystem::path(PicturesFolder()) / "Parqueta")};
 }
 
-void Application::CreateFolder(const std::filesystem::path& folder) {
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
+Outcome Application::CreateFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return Outcome::Fail("cannot create folder " + Quoted(PathText(folder)) + ": " + error.message());
+  return Outcome::Ok();
 }
 
 Outcome Application::SavePicture(const Picture& picture, const std::filesystem::path& path, ImageFormat format) {

@@ -47,9 +47,10 @@ class Application final : public SaverServices {
   PointerShape ApplicationPointer() const override { return pointer_; }
   void SetApplicationPointer(PointerShape shape) override;
   LocalTime Now() const override;
-  std::filesystem::path SnapshotFolder() const override;
+  // The one place: Parqueta in the user's pictures folder.
+  std::vector<Result<std::filesystem::path>> SnapshotFolders() const override;
   ImageFormat SnapshotFormat() const override { return ImageFormat::Png; }
-  void CreateFolder(const std::filesystem::path& folder) override;
+  Outcome CreateFolder(const std::filesystem::path& folder) override;
   Outcome SavePicture(const Picture& picture, const std::filesystem::path& path, ImageFormat format) override;
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
