@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "../support/TempFolder.h"
@@ -23,9 +24,41 @@ TEST(Win32Application, SnapshotsGoToDataBesideTheExecutableInWindowsSpelling) {
   };
   for (const Case& c : cases) {
     const Application application(nullptr, c.executable);
-    EXPECT_EQ(PathText(application.SnapshotFolder() / "Pic1.bmp"), c.snapshot);
+    const auto folders = application.SnapshotFolders();
+    ASSERT_EQ(folders.size(), 2u);
+    ASSERT_TRUE(folders[0].Succeeded()) << folders[0].Error();
+    EXPECT_EQ(PathText(folders[0].Value() / "Pic1.bmp"), c.snapshot);
     EXPECT_EQ(application.SnapshotFormat(), ImageFormat::Bmp);
   }
+}
+
+TEST(Win32Application, ThenToParquetaInTheUsersPictures) {
+  const Application application(nullptr, L"C:\\Savers\\Parqueta.scr");
+  const auto folders = application.SnapshotFolders();
+  ASSERT_EQ(folders.size(), 2u);
+  ASSERT_TRUE(folders[1].Succeeded()) << folders[1].Error();
+  const std::filesystem::path& pictures = folders[1].Value();
+  EXPECT_TRUE(pictures.is_absolute()) << PathText(pictures);
+  EXPECT_EQ(pictures.filename(), "Parqueta");
+}
+
+TEST(Win32Application, WithoutItsOwnPathOnlyThePicturesAreLeft) {
+  const Application application(nullptr, L"");
+  const auto folders = application.SnapshotFolders();
+  ASSERT_EQ(folders.size(), 2u);
+  EXPECT_FALSE(folders[0].Succeeded());
+  EXPECT_TRUE(folders[1].Succeeded()) << folders[1].Error();
+}
+
+TEST(Win32Application, AFileNamedDataInTheWayIsAFailureNamingTheFolder) {
+  test::TempFolder temp;
+  const std::filesystem::path data = temp.Path() / "data";
+  { std::ofstream blocker(data); }
+  Application application(nullptr, (temp.Path() / "Parqueta.scr").wstring());
+  const Outcome created = application.CreateFolder(data);
+  ASSERT_FALSE(created.Succeeded());
+  EXPECT_NE(created.Error().find(PathText(data)), std::string::npos) << created.Error();
+  EXPECT_TRUE(std::filesystem::is_regular_file(data)) << "the file in the way stays as it was";
 }
 
 TEST(Win32Application, MakesTheMissingFoldersAndWritesTheBitmap) {
@@ -33,9 +66,13 @@ TEST(Win32Application, MakesTheMissingFoldersAndWritesTheBitmap) {
   // A name outside the system's code page: the path must stay wide all the way.
   const std::filesystem::path folder = temp.Path() / L"caf\u00e9 \u0436" / "data";
   Application application(nullptr, (temp.Path() / L"caf\u00e9 \u0436" / "Parqueta.scr").wstring());
-  ASSERT_EQ(application.SnapshotFolder(), folder);
-  application.CreateFolder(folder);
-  application.CreateFolder(folder);  // one that exists already is reused
+  const auto folders = application.SnapshotFolders();
+  ASSERT_TRUE(folders[0].Succeeded()) << folders[0].Error();
+  ASSERT_EQ(folders[0].Value(), folder);
+  const Outcome made = application.CreateFolder(folder);
+  ASSERT_TRUE(made.Succeeded()) << made.Error();
+  const Outcome again = application.CreateFolder(folder);  // one that exists already is reused
+  ASSERT_TRUE(again.Succeeded()) << again.Error();
   ASSERT_TRUE(std::filesystem::is_directory(folder));
 
   Picture picture(3, 2);

@@ -2,7 +2,9 @@
 
 #include <system_error>
 
+#include "KnownFolders.h"
 #include "Text.h"
+#include "common/StdioFile.h"
 
 namespace parqueta::win32 {
 
@@ -34,9 +36,21 @@ LocalTime Application::Now() const {
   return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
 }
 
-void Application::CreateFolder(const std::filesystem::path& folder) {
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
+std::vector<Result<std::filesystem::path>> Application::SnapshotFolders() const {
+  using Folder = Result<std::filesystem::path>;
+  std::vector<Folder> folders;
+  folders.push_back(executablePath_.empty() ? Folder::Fail("the program's own folder is unknown")
+                                            : Folder::Ok(ExecutableFolder() / "data"));
+  Folder pictures = PicturesFolder();
+  folders.push_back(pictures.Succeeded() ? Folder::Ok(pictures.Value() / "Parqueta") : std::move(pictures));
+  return folders;
+}
+
+Outcome Application::CreateFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return Outcome::Fail("cannot create folder " + Quoted(PathText(folder)) + ": " + error.message());
+  return Outcome::Ok();
 }
 
 void Application::ShowMessageBox(const std::string& text, UINT icon) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "shell/ExitStatus.h"
 #include "shell/SaverServices.h"
@@ -12,7 +13,7 @@ namespace parqueta::win32 {
 
 // What all of the program's windows share: the title, the pointer shape over its
 // windows, which window is the main one, the end of the program and its status,
-// the clock, the snapshot folder beside the executable and the message boxes.
+// the clock, the snapshot folders and the message boxes.
 class Application final : public SaverServices {
  public:
   Application(HINSTANCE instance, std::wstring executablePath);
@@ -46,10 +47,11 @@ class Application final : public SaverServices {
   PointerShape ApplicationPointer() const override { return pointer_; }
   void SetApplicationPointer(PointerShape shape) override;
   LocalTime Now() const override;
-  // "data" beside the executable.
-  std::filesystem::path SnapshotFolder() const override { return ExecutableFolder() / "data"; }
+  // "data" beside the executable, then Parqueta in the user's Pictures folder:
+  // a saver installed where the user may not write still keeps its pictures.
+  std::vector<Result<std::filesystem::path>> SnapshotFolders() const override;
   ImageFormat SnapshotFormat() const override { return ImageFormat::Bmp; }
-  void CreateFolder(const std::filesystem::path& folder) override;
+  Outcome CreateFolder(const std::filesystem::path& folder) override;
   Outcome SavePicture(const Picture& picture, const std::filesystem::path& path, ImageFormat format) override {
     return SavePictureFile(picture, path, format);
   }

@@ -2,6 +2,9 @@
 
 #include <windowsx.h>
 
+#include <string>
+
+#include "common/CallGuarded.h"
 #include "resources/ResourceIds.h"
 
 namespace parqueta::win32 {
@@ -124,7 +127,15 @@ LRESULT CALLBACK SaverWindow::WindowProc(HWND window, UINT message, WPARAM wPara
   }
   auto* saver = reinterpret_cast<SaverWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (saver == nullptr || !saver->window_) return DefWindowProcW(window, message, wParam, lParam);
-  return saver->HandleMessage(message, wParam, lParam);
+  return CallGuarded([&] { return saver->HandleMessage(message, wParam, lParam); },
+                     [&](const std::string& reason) { saver->ReportFailure(reason); }, LRESULT{0});
+}
+
+void SaverWindow::ReportFailure(const std::string& reason) {
+  // As with a failed snapshot, this window stops painting rather than fail again
+  // every tick; the saver goes on and the user still ends it as always.
+  StopTimer();
+  application_.ShowError(reason);
 }
 
 LRESULT SaverWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "Application.h"
@@ -43,6 +44,8 @@ class SaverWindow final : public SaverSurface {
   SaverWindow(Application& application, const RECT& monitor);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // What a handler threw, shown to the user; no exception leaves the window procedure.
+  void ReportFailure(const std::string& reason);
   // Passes input and the timer to the form; false when there is none to take it.
   bool Translate(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
