@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <string>
 #include <string_view>
 
 #include "FileVersionReader.h"
@@ -10,6 +11,7 @@
 #include "Text.h"
 #include "about/AboutColours.h"
 #include "about/AboutContent.h"
+#include "common/CallGuarded.h"
 #include "resources/ResourceIds.h"
 
 namespace parqueta::win32 {
@@ -258,7 +260,8 @@ LRESULT CALLBACK AboutBox::WindowProc(HWND window, UINT message, WPARAM wParam, 
   }
   auto* box = reinterpret_cast<AboutBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (box == nullptr || box->window_.Get() != window) return DefWindowProcW(window, message, wParam, lParam);
-  return box->HandleMessage(message, wParam, lParam);
+  return CallGuarded([&] { return box->HandleMessage(message, wParam, lParam); },
+                     [&](const std::string& reason) { box->application_.ShowError(reason); }, LRESULT{0});
 }
 
 LRESULT AboutBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -303,7 +306,8 @@ LRESULT CALLBACK AboutBox::PanelProc(HWND window, UINT message, WPARAM wParam, L
   }
   auto* box = reinterpret_cast<AboutBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (box == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  return box->HandlePanelMessage(window, message, wParam, lParam);
+  return CallGuarded([&] { return box->HandlePanelMessage(window, message, wParam, lParam); },
+                     [&](const std::string& reason) { box->application_.ShowError(reason); }, LRESULT{0});
 }
 
 LRESULT AboutBox::HandlePanelMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -337,6 +341,12 @@ LRESULT AboutBox::HandlePanelMessage(HWND panel, UINT message, WPARAM wParam, LP
 LRESULT CALLBACK AboutBox::LinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                     DWORD_PTR data) {
   auto* box = reinterpret_cast<AboutBox*>(data);
+  return CallGuarded([&] { return HandleLinkMessage(window, message, wParam, lParam, id, box); },
+                     [&](const std::string& reason) { box->application_.ShowError(reason); }, LRESULT{0});
+}
+
+LRESULT AboutBox::HandleLinkMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                    AboutBox* box) {
   switch (message) {
     case WM_SETCURSOR:
       SetCursor(LoadCursorW(nullptr, IDC_HAND));

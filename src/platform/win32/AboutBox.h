@@ -53,6 +53,8 @@ class AboutBox final : public AboutHost {
   static LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK LinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                    DWORD_PTR data);
+  static LRESULT HandleLinkMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                   AboutBox* box);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandlePanelMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int code);
