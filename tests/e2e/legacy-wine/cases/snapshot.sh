@@ -77,12 +77,19 @@ test_snapshot_two_monitors() {
 }
 _no_message_box() { [[ -z $(message_box) ]]; }
 
-# test_snapshot_failure: "data" is a file, so no folder can be made there; the
+# test_snapshot_failure: "data" is a file, so no folder can be made there, and
+# so is Parqueta in the user's Pictures folder, where the picture goes next; the
 # error names the file and the reason, nothing is left behind, the saver goes on.
 test_snapshot_failure() {
-  local folder box text stuff
+  local folder box text stuff pictures
   folder=$(saver_folder)
   echo "not a folder" > "$folder/data"
+  # A real folder in the prefix: Wine links Pictures to the Linux home.
+  pictures=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)/Pictures
+  [[ -L $pictures ]] && rm -f "$pictures"
+  mkdir -p "$pictures"
+  rm -rf "$pictures/Parqueta"
+  echo "not a folder" > "$pictures/Parqueta"
   pointer_to 500 400
   saver_start /s
   wait_saver_windows 2
@@ -97,6 +104,8 @@ test_snapshot_failure() {
   [[ $(< "$folder/data") == "not a folder" ]] || fail "the file named data was changed"
   stuff=$(cd "$folder" && find . -mindepth 1 | sort | tr '\n' ' ')
   [[ $stuff == "./Parqueta.scr ./data " ]] || fail "files left behind: $stuff"
+  stuff=$(cd "$pictures" && find . -mindepth 1 | sort | tr '\n' ' ')
+  [[ $stuff == "./Parqueta " ]] || fail "files left in Pictures: $stuff"
   expect_saver_running "the error showed"
   click_ok
   wait_until "$E2E_WAIT" _no_message_box || fail "the box stays after OK"
@@ -104,4 +113,5 @@ test_snapshot_failure() {
   [[ $(count_lines "$(visible_saver_windows)") -eq 1 ]] || fail "the main window went away"
   press Escape
   expect_saver_exits_cleanly "Escape"
+  rm -f "$pictures/Parqueta"
 }
