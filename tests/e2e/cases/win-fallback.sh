@@ -96,7 +96,7 @@ case_fallback_both_fail() {
   click_ok
   wait_until "$E2E_WAIT" no_message_box || fail "the box stays after OK"
   expect_running "OK on the error"
-  window_mapped "$MAIN" && has_mapped_savers 1 || fail "the main window alone should show: $(saver_windows)"
+  if ! window_mapped "$MAIN" || ! has_mapped_savers 1; then fail "the main window alone should show: $(saver_windows)"; fi
   type_key Escape
   expect_ended 0 "Escape on the main window"
   rm -f "$pictures/Parqueta"
