@@ -22,7 +22,9 @@ struct TaskMemoryFree {
 
 Result<std::filesystem::path> PicturesFolder() {
   PWSTR text = nullptr;
-  const HRESULT result = SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &text);
+  // Not verified: a Pictures folder that does not exist yet is made with
+  // Parqueta inside it, and only when a snapshot goes there.
+  const HRESULT result = SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_DONT_VERIFY, nullptr, &text);
   // The shell's buffer is freed whether or not the call succeeded.
   const std::unique_ptr<wchar_t, TaskMemoryFree> owned(text);
   if (FAILED(result) || owned == nullptr) {
