@@ -102,3 +102,25 @@ case_fallback_both_fail() {
   rm -f "$pictures/Parqueta"
 }
 e2e_case --on wine --layout dual snapshot_fallback_both_fail case_fallback_both_fail
+
+# case_fallback_on_the_main_window: with a file named data in the way, space
+# on the only window still keeps the picture, in Pictures\Parqueta, and ends
+# the saver cleanly (its box goes with it).
+case_fallback_on_the_main_window() {
+  local folder pictures files
+  folder=$(saver_folder)
+  pictures=$(fallback_pictures)
+  rm -rf "$pictures/Parqueta"
+  echo "not a folder" > "$folder/data"
+  pointer_move 500 400
+  saver_show 1
+  type_key space
+  expect_ended 0 "space on the main window"
+  files=$(find "$pictures/Parqueta" -mindepth 1 2> /dev/null)
+  [[ $(count_lines "$files") -eq 1 && ${files##*/} =~ ^Pic[0-9]{17}\.bmp$ ]] ||
+    fail "want one Pic<17 digits>.bmp in Pictures\\Parqueta, have: [$files]"
+  expect_bmp "$files" 1024 768
+  [[ $(fallback_listing "$folder") == "./Parqueta.scr ./data " ]] || fail "left beside the .scr: $(fallback_listing "$folder")"
+  rm -rf "$pictures/Parqueta"
+}
+e2e_case --on wine snapshot_fallback_on_the_main_window case_fallback_on_the_main_window
