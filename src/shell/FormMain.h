@@ -49,6 +49,8 @@ class TFormMain {
   const PatternEngine& Engine() const { return engine_; }
   bool Shown() const { return shown_; }
   bool MainWindow() const { return mainWindow_; }
+  // The main window's monitor has gone: this window's close now ends the program.
+  void MakeMainWindow() { mainWindow_ = true; }
 
   bool FFirstMove = true;
   int FMouseOriginX = 0;
@@ -62,7 +64,7 @@ class TFormMain {
 
   SaverSurface& surface_;
   SaverServices& services_;
-  const bool mainWindow_;
+  bool mainWindow_;
   const bool ownsPointer_;
   PatternEngine engine_;
   Picture* picture_ = nullptr;

@@ -1,5 +1,7 @@
 #include "SaverSession.h"
 
+#include <algorithm>
+
 namespace parqueta {
 
 SaverSession::SaverSession(SaverServices& services, SessionKind kind) : services_(services), kind_(kind) {}
@@ -18,7 +20,52 @@ TFormMain& SaverSession::AddWindow(SaverSurface& surface) {
   const bool main = windows_.empty();
   windows_.push_back({&surface, std::make_unique<TFormMain>(surface, services_, main,
                                                             kind_ == SessionKind::FullScreen)});
-  return *windows_.back().form;
+  TFormMain& form = *windows_.back().form;
+  if (started_) {
+    // A monitor that came while the saver runs: nothing of the saver covers it
+    // yet, so its copy is the screen as it is.
+    if (const Outcome copied = form.TakeScreenCopy(); !copied.Succeeded()) {
+      services_.TerminateWithError(copied.Error());
+      return form;
+    }
+    form.FormShow();
+    surface.Show();
+  }
+  return form;
+}
+
+bool SaverSession::RemoveWindow(SaverSurface& surface) {
+  const auto found =
+      std::find_if(windows_.begin(), windows_.end(), [&](const Entry& entry) { return entry.surface == &surface; });
+  if (found == windows_.end()) return true;
+  if (windows_.size() == 1) {
+    // No monitor is left to draw on: the saver is over.
+    services_.Terminate();
+    return false;
+  }
+  // The main window is always the first: added first, and replaced by the
+  // next when its monitor goes.
+  const bool wasMain = found == windows_.begin();
+  const PointerShape savedPointer = found->form->FSavedCursor;
+  found->surface->StopTimer();
+  windows_.erase(found);
+  if (wasMain) {
+    // Only the first window saw the pointer as it was before the saver.
+    windows_.front().form->FSavedCursor = savedPointer;
+    windows_.front().form->MakeMainWindow();
+  }
+  return true;
+}
+
+void SaverSession::SurfaceResized(SaverSurface& surface) {
+  if (TFormMain* form = WindowOf(surface)) form->FormResize(surface.ClientSize());
+}
+
+TFormMain* SaverSession::WindowOf(const SaverSurface& surface) {
+  for (Entry& entry : windows_) {
+    if (entry.surface == &surface) return entry.form.get();
+  }
+  return nullptr;
 }
 
 Outcome SaverSession::Start() {
@@ -31,6 +78,7 @@ Outcome SaverSession::Start() {
     entry.form->FormShow();
     entry.surface->Show();
   }
+  started_ = true;
   return Outcome::Ok();
 }
 

@@ -15,7 +15,8 @@ enum class SessionKind {
 
 // The saver's windows as one program: the first is the main window, every
 // picture is taken from the screen before any window shows, and the pointer goes
-// back to what it was when the session ends.
+// back to what it was when the session ends. Monitors may come and go while it
+// runs: a window is added for a new one and let go for one that left.
 class SaverSession {
  public:
   SaverSession(SaverServices& services, SessionKind kind);
@@ -25,8 +26,20 @@ class SaverSession {
   SaverSession& operator=(const SaverSession&) = delete;
 
   // The window for this surface; the first one added is the main window. The
-  // surface must outlive the session.
+  // surface must outlive the session or its removal. Added after Start, the
+  // window starts at once from a copy of its screen area, shown with its
+  // pattern set up; when that picture cannot be made the program ends with the
+  // reason.
   TFormMain& AddWindow(SaverSurface& surface);
+
+  // Lets go of this surface's window (its monitor has gone). When it was the
+  // main window, the next one becomes the main window. The last window is not
+  // let go: the program ends instead. True when the window was let go and the
+  // platform may destroy the surface.
+  bool RemoveWindow(SaverSurface& surface);
+
+  // The surface now covers another size (its monitor's resolution changed).
+  void SurfaceResized(SaverSurface& surface);
 
   // Copies the screen under every window, then shows them in the order they were
   // added, each with its pattern set up and its timer started. When a picture
@@ -35,6 +48,8 @@ class SaverSession {
 
   std::size_t WindowCount() const { return windows_.size(); }
   TFormMain& Window(std::size_t index) { return *windows_[index].form; }
+  // The window drawn on this surface; null when the session has none for it.
+  TFormMain* WindowOf(const SaverSurface& surface);
 
  private:
   struct Entry {
@@ -45,6 +60,7 @@ class SaverSession {
   SaverServices& services_;
   const SessionKind kind_;
   std::vector<Entry> windows_;
+  bool started_ = false;
 };
 
 }  // namespace parqueta

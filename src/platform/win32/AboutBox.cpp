@@ -3,9 +3,12 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "AboutSampleBitmap.h"
+#include "Dpi.h"
 #include "FileVersionReader.h"
 #include "ShellOpen.h"
 #include "Text.h"
@@ -21,6 +24,11 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"ParquetaAboutBox";
 constexpr wchar_t kPanelClass[] = L"ParquetaPanel";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+// How far a click on the scroll bar's arrows or a wheel notch moves the panel, at
+// 96 dpi.
+constexpr int kScrollLine = 16;
+constexpr int kWheelLines = 3;
 
 enum ControlId : int { kEmailId = 101, kWebId = 102, kCloseId = 103 };
 
@@ -87,18 +95,23 @@ bool RegisterClasses(HINSTANCE instance, WNDPROC windowProc, WNDPROC panelProc) 
 std::unique_ptr<AboutBox> AboutBox::Create(Application& application) {
   if (!RegisterClasses(application.Instance(), &AboutBox::WindowProc, &AboutBox::PanelProc)) return nullptr;
   std::unique_ptr<AboutBox> box(new AboutBox(application));
+  // Made at the desktop's resolution; the monitor the window lands on may ask
+  // for another.
+  box->dpi_ = SystemDpi();
+  box->form_ = TFormSettings(LayoutScale(box->dpi_));
   if (!box->CreateFonts()) return nullptr;
   box->creamBrush_.Reset(CreateSolidBrush(about::kCream));
 
-  RECT outer = {0, 0, box->form_.ClientWidth, box->form_.ClientHeight};
-  AdjustWindowRectEx(&outer, kWindowStyle, FALSE, WS_EX_CONTROLPARENT);
-  const HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, Widen(about::kCaption).c_str(),
-                                      kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
+  const RECT outer =
+      OuterRectForClient({0, 0, box->form_.ClientWidth, box->form_.ClientHeight}, kWindowStyle, kWindowExStyle, box->dpi_);
+  const HWND window = CreateWindowExW(kWindowExStyle, kWindowClass, Widen(about::kCaption).c_str(), kWindowStyle,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
                                       outer.bottom - outer.top, nullptr, nullptr, application.Instance(),
                                       box.get());
   if (window == nullptr) return nullptr;
   box->window_.Reset(window);
   box->CreateControls();
+  if (const int dpi = WindowDpi(window); dpi != box->dpi_) box->Rescale(dpi);
   return box;
 }
 
@@ -108,6 +121,8 @@ AboutBox::~AboutBox() {
 }
 
 bool AboutBox::CreateFonts() {
+  // The controls still use the fonts of the last resolution until they are
+  // given the new ones.
   for (AboutFont font : kAboutFonts) {
     // Windows has the designed faces; its font mapper stands in where one is
     // missing, so only the first is asked for.
@@ -159,16 +174,45 @@ void AboutBox::CreateControls() {
   editWeb_ = Child(form_.EditWeb);
   buttonClose_ = Child(form_.ButtonClose);
 
-  sample_.Reset(LoadImageW(instance, MAKEINTRESOURCEW(PARQUETA_ABOUT_SAMPLE_ID), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  SendMessageW(Child(form_.Image1), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(sample_.Get()));
+  LoadSample();
   // No inner margins: an edit exactly as wide as its text shows all of it.
   for (HWND link : {editEmail_, editWeb_}) SendMessageW(link, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
   SetWindowSubclass(editEmail_, &AboutBox::LinkProc, kEmailId, reinterpret_cast<DWORD_PTR>(this));
   SetWindowSubclass(editWeb_, &AboutBox::LinkProc, kWebId, reinterpret_cast<DWORD_PTR>(this));
 }
 
+void AboutBox::LoadSample() {
+  // The control keeps showing the old picture until it has the new one.
+  UniqueGdiObject sample =
+      LoadSampleBitmap(application_.Instance(), form_.Image1.bounds.Width(), form_.Image1.bounds.Height());
+  SendMessageW(Child(form_.Image1), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(sample.Get()));
+  sample_ = std::move(sample);
+}
+
+void AboutBox::Rescale(int dpi) {
+  dpi_ = dpi;
+  form_ = TFormSettings(LayoutScale(dpi));
+  std::array<UniqueGdiObject, std::size(kAboutFonts)> previousFonts = std::move(fonts_);
+  if (!CreateFonts()) {
+    // The text stays readable in the fonts it had.
+    fonts_ = std::move(previousFonts);
+  }
+  SendMessageW(window_.Get(), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[FontIndex(AboutFont::Default)].Get()),
+               FALSE);
+  for (const AboutControl* control : form_.Controls()) {
+    const HWND child = Child(*control);
+    if (child != panel_) {
+      SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[FontIndex(control->font)].Get()), FALSE);
+    }
+    const Rect& bounds = control->bounds;
+    MoveWindow(child, bounds.left, bounds.top, bounds.Width(), bounds.Height(), FALSE);
+  }
+  LoadSample();
+}
+
 void AboutBox::Show() {
   form_.FormShow(*this);
+  LayoutPanel();
   ApplyLayout();
   CentreOnScreen();
   ShowWindow(window_.Get(), SW_SHOWNORMAL);
@@ -179,6 +223,7 @@ void AboutBox::Show() {
 void AboutBox::ApplyLayout() {
   for (const AboutControl* control : form_.Controls()) {
     const HWND child = Child(*control);
+    if (child == panel_) continue;  // placed with the scroll position by LayoutPanel
     // A bitmap static would take text as the name of a bitmap to load.
     if (control->kind == AboutControlKind::Label || control->kind == AboutControlKind::LinkEdit ||
         control->kind == AboutControlKind::Button) {
@@ -190,13 +235,100 @@ void AboutBox::ApplyLayout() {
   InvalidateRect(window_.Get(), nullptr, TRUE);
 }
 
+void AboutBox::LayoutPanel() {
+  RECT client;
+  GetClientRect(window_.Get(), &client);
+  const int clientHeight = client.bottom - client.top;
+  const int panelHeight = scrolls_ ? std::max(clientHeight, contentHeight_) : clientHeight;
+  form_.FormResize(client.right - client.left, panelHeight);
+  scrollPosition_ = std::clamp(scrollPosition_, 0, panelHeight - clientHeight);
+  if (scrolls_) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = panelHeight - 1;
+    info.nPage = static_cast<UINT>(clientHeight);
+    info.nPos = scrollPosition_;
+    SetScrollInfo(window_.Get(), SB_VERT, &info, TRUE);
+  }
+  const Rect& panel = form_.PanelBase.bounds;
+  const Rect& close = form_.ButtonClose.bounds;
+  MoveWindow(panel_, panel.left, panel.top - scrollPosition_, panel.Width(), panel.Height(), TRUE);
+  MoveWindow(buttonClose_, close.left, close.top, close.Width(), close.Height(), TRUE);
+}
+
+void AboutBox::ScrollTo(int position) {
+  if (!scrolls_) return;
+  RECT client;
+  GetClientRect(window_.Get(), &client);
+  scrollPosition_ = std::clamp(position, 0, std::max(0, form_.PanelBase.bounds.Height() - static_cast<int>(client.bottom)));
+  SetScrollPos(window_.Get(), SB_VERT, scrollPosition_, TRUE);
+  SetWindowPos(panel_, nullptr, 0, -scrollPosition_, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void AboutBox::ScrollFocusIntoView() {
+  const HWND focus = GetFocus();
+  if (!scrolls_ || focus == nullptr || !IsChild(panel_, focus)) return;
+  RECT control;
+  GetWindowRect(focus, &control);
+  MapWindowPoints(nullptr, window_.Get(), reinterpret_cast<POINT*>(&control), 2);
+  RECT client;
+  GetClientRect(window_.Get(), &client);
+  const int margin = form_.Scale().Apply(kScrollLine);
+  if (control.top < margin) {
+    ScrollTo(scrollPosition_ + control.top - margin);
+  } else if (control.bottom > client.bottom - margin) {
+    ScrollTo(scrollPosition_ + control.bottom - client.bottom + margin);
+  }
+}
+
+bool AboutBox::TranslateDialogMessage(MSG& message) {
+  const HWND focus = GetFocus();
+  if (IsDialogMessageW(window_.Get(), &message) == 0) return false;
+  // Only a move of the focus scrolls: the user's own scrolling stays.
+  if (GetFocus() != focus) ScrollFocusIntoView();
+  return true;
+}
+
+void AboutBox::OnVerticalScroll(int request) {
+  RECT client;
+  GetClientRect(window_.Get(), &client);
+  const int line = form_.Scale().Apply(kScrollLine);
+  const int page = std::max(line, static_cast<int>(client.bottom) - line);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_TRACKPOS;
+  GetScrollInfo(window_.Get(), SB_VERT, &info);
+  switch (request) {
+    case SB_LINEUP: ScrollTo(scrollPosition_ - line); break;
+    case SB_LINEDOWN: ScrollTo(scrollPosition_ + line); break;
+    case SB_PAGEUP: ScrollTo(scrollPosition_ - page); break;
+    case SB_PAGEDOWN: ScrollTo(scrollPosition_ + page); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollTo(info.nTrackPos); break;
+    case SB_TOP: ScrollTo(0); break;
+    case SB_BOTTOM: ScrollTo(form_.PanelBase.bounds.Height()); break;
+    default: break;
+  }
+}
+
+RECT AboutBox::WorkArea() const {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(MonitorFromWindow(window_.Get(), MONITOR_DEFAULTTONEAREST), &info)) return info.rcWork;
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
 void AboutBox::CentreOnScreen() {
   RECT outer;
   GetWindowRect(window_.Get(), &outer);
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
-  SetWindowPos(window_.Get(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  // A box cut to the work area fills it from its top, title bar included.
+  if (const RECT work = WorkArea(); top < work.top || top + height > work.bottom) top = work.top;
+  SetWindowPos(window_.Get(), nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2, top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TextExtent AboutBox::MeasureText(AboutFont font, const std::string& text) {
@@ -225,10 +357,22 @@ int AboutBox::TextHeight(AboutFont font) {
 }
 
 int AboutBox::SetOuterHeight(int height) {
-  RECT outer;
-  GetWindowRect(window_.Get(), &outer);
-  SetWindowPos(window_.Get(), nullptr, 0, 0, outer.right - outer.left, height,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT frame = OuterRectForClient({0, 0, form_.ClientWidth, 0}, kWindowStyle, kWindowExStyle, dpi_);
+  const int frameHeight = frame.bottom - frame.top;
+  int width = frame.right - frame.left;
+  contentHeight_ = height - frameHeight;
+  const RECT work = WorkArea();
+  const bool scrolls = height > work.bottom - work.top;
+  if (scrolls) {
+    height = work.bottom - work.top;
+    // As wide again as the scroll bar: the panel keeps its width.
+    width += SystemMetricForDpi(SM_CXVSCROLL, dpi_);
+  }
+  if (scrolls != scrolls_) {
+    scrolls_ = scrolls;
+    ShowScrollBar(window_.Get(), SB_VERT, scrolls);
+  }
+  SetWindowPos(window_.Get(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   RECT client;
   GetClientRect(window_.Get(), &client);
   return client.bottom - client.top;
@@ -237,6 +381,18 @@ int AboutBox::SetOuterHeight(int height) {
 std::optional<FileVersion> AboutBox::ReadFileVersion() { return ReadExecutableFileVersion(); }
 
 void AboutBox::OpenDocument(const std::string& target) { ShellOpen(window_.Get(), target); }
+
+void AboutBox::OnDpiChanged(int dpi, const RECT& suggested) {
+  Rescale(dpi);
+  // Where the system suggests, then laid out afresh: the text is measured in
+  // the new fonts and the height fits the new monitor.
+  SetWindowPos(window_.Get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  form_.FormShow(*this);
+  LayoutPanel();
+  ApplyLayout();
+  ScrollFocusIntoView();
+}
 
 void AboutBox::OnCommand(int id, int code) {
   switch (id) {
@@ -273,12 +429,19 @@ LRESULT AboutBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       form_.ButtonCloseClick(*this);
       return 0;
     case WM_SIZE:
-      if (panel_ != nullptr && wParam != SIZE_MINIMIZED) {
-        form_.FormResize(LOWORD(lParam), HIWORD(lParam));
-        const Rect& panel = form_.PanelBase.bounds;
-        const Rect& close = form_.ButtonClose.bounds;
-        MoveWindow(panel_, panel.left, panel.top, panel.Width(), panel.Height(), TRUE);
-        MoveWindow(buttonClose_, close.left, close.top, close.Width(), close.Height(), TRUE);
+      if (panel_ != nullptr && wParam != SIZE_MINIMIZED) LayoutPanel();
+      break;
+    case WM_DPICHANGED:
+      OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_VSCROLL:
+      OnVerticalScroll(LOWORD(wParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (scrolls_) {
+        const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+        ScrollTo(scrollPosition_ - notches * kWheelLines * form_.Scale().Apply(kScrollLine));
+        return 0;
       }
       break;
     case WM_ACTIVATE:

@@ -16,7 +16,10 @@ namespace parqueta::win32 {
 
 // The About box as real Win32 controls (statics, read-only edits, a push button)
 // on a cream panel, so screen readers and automation see ordinary controls. Its
-// controls, content and layout come from TFormSettings's table.
+// controls, content and layout come from TFormSettings's table, laid out for the
+// resolution of the monitor it is on and again when it moves to another. Where
+// the box is taller than the monitor's work area it is cut to it and the panel
+// scrolls; a control the keyboard moves to scrolls into view.
 class AboutBox final : public AboutHost {
  public:
   // Creates the box hidden; null when the system refuses.
@@ -29,7 +32,7 @@ class AboutBox final : public AboutHost {
   void Show();
   HWND Handle() const { return window_.Get(); }
   // Tab, Enter, Space and Escape as in a dialog; true when the message was used.
-  bool TranslateDialogMessage(MSG& message) { return IsDialogMessageW(window_.Get(), &message) != 0; }
+  bool TranslateDialogMessage(MSG& message);
 
   // AboutHost
   TextExtent MeasureText(AboutFont font, const std::string& text) override;
@@ -46,7 +49,17 @@ class AboutBox final : public AboutHost {
   void CreateControls();
   HWND AddControl(const AboutControl& control);
   HWND Child(const AboutControl& control);
+  // The design at this resolution: fonts, picture and every control's place
+  // and size before the show handler sizes them to their text.
+  void Rescale(int dpi);
+  void LoadSample();
   void ApplyLayout();
+  // The panel as tall as the box would be without the monitor's limit, shifted
+  // by the scroll position; Close kept its distance from the panel's bottom.
+  void LayoutPanel();
+  void ScrollTo(int position);
+  void ScrollFocusIntoView();
+  RECT WorkArea() const;
   void CentreOnScreen();
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -56,6 +69,8 @@ class AboutBox final : public AboutHost {
   static LRESULT HandleLinkMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                    AboutBox* box);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnDpiChanged(int dpi, const RECT& suggested);
+  void OnVerticalScroll(int request);
   LRESULT HandlePanelMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(int id, int code);
 
@@ -75,6 +90,11 @@ class AboutBox final : public AboutHost {
   std::array<UniqueGdiObject, std::size(kAboutFonts)> fonts_;
   UniqueGdiObject creamBrush_;
   UniqueGdiObject sample_;
+  int dpi_ = LayoutScale::kDesignDpi;
+  // The client height the box would have if the monitor were tall enough.
+  int contentHeight_ = 0;
+  bool scrolls_ = false;
+  int scrollPosition_ = 0;
 };
 
 }  // namespace parqueta::win32

@@ -1,24 +1,29 @@
 #include "Monitors.h"
 
+#include "Text.h"
+
 namespace parqueta::win32 {
 
 namespace {
 BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
-  MONITORINFO info{};
+  MONITORINFOEXW info{};
   info.cbSize = sizeof info;
-  if (GetMonitorInfoW(monitor, &info)) reinterpret_cast<std::vector<RECT>*>(context)->push_back(info.rcMonitor);
+  if (GetMonitorInfoW(monitor, &info)) {
+    const RECT& r = info.rcMonitor;
+    reinterpret_cast<std::vector<Output>*>(context)->push_back({Narrow(info.szDevice), {r.left, r.top, r.right, r.bottom}});
+  }
   return TRUE;
 }
 }  // namespace
 
-std::vector<RECT> MonitorRects() {
-  std::vector<RECT> rects;
-  EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&rects));
-  if (rects.empty()) {
+std::vector<Output> MonitorOutputs() {
+  std::vector<Output> outputs;
+  EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&outputs));
+  if (outputs.empty()) {
     // No monitor list at all: the primary display is still there.
-    rects.push_back({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+    outputs.push_back({"", {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}});
   }
-  return rects;
+  return outputs;
 }
 
 }  // namespace parqueta::win32

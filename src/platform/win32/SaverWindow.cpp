@@ -109,6 +109,12 @@ void SaverWindow::Show() {
   UpdateWindow(window_.Get());
 }
 
+void SaverWindow::MoveTo(const RECT& monitor) {
+  monitor_ = monitor;
+  SetWindowPos(window_.Get(), nullptr, monitor.left, monitor.top, monitor.right - monitor.left,
+               monitor.bottom - monitor.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void SaverWindow::Paint() {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(window_.Get(), &paint);
@@ -155,6 +161,9 @@ LRESULT SaverWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // A key pressed with Alt: the form decides it is no typing, and the system
       // still sees it.
       if (form_ != nullptr) form_->KeyTyped(static_cast<char32_t>(wParam), true);
+      break;
+    case WM_DISPLAYCHANGE:
+      if (displayChanged_) displayChanged_();
       break;
     case WM_CLOSE:
       // Only the form closes a saver window; with no form there is nothing to do.

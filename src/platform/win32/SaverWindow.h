@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,6 +30,11 @@ class SaverWindow final : public SaverSurface {
   // for it and after the session has ended.
   void Attach(TFormMain* form) { form_ = form; }
   HWND Handle() const { return window_.Get(); }
+  // Called when the system says the displays changed (WM_DISPLAYCHANGE).
+  void OnDisplayChange(std::function<void()> handler) { displayChanged_ = std::move(handler); }
+  // Covers this monitor area now, the same monitor at another resolution or
+  // place; the form is told of the new size by the caller.
+  void MoveTo(const RECT& monitor);
 
   // SaverSurface
   SurfaceSize ClientSize() const override;
@@ -57,6 +63,7 @@ class SaverWindow final : public SaverSurface {
   bool timerRunning_ = false;
   std::vector<unsigned char> regionBuffer_;  // kept between ticks: no allocation per tick
   TFormMain* form_ = nullptr;
+  std::function<void()> displayChanged_;
 };
 
 }  // namespace parqueta::win32

@@ -1,5 +1,7 @@
 #include "Win32Program.h"
 
+#include <cstddef>
+
 #include "Monitors.h"
 #include "Text.h"
 
@@ -11,6 +13,7 @@ void Win32Program::EndSaver() {
   for (const auto& window : saverWindows_) window->Attach(nullptr);
   session_.reset();
   while (!saverWindows_.empty()) saverWindows_.pop_back();
+  saverMonitors_.clear();
 }
 
 bool Win32Program::AcquireSingleInstance() {
@@ -26,10 +29,17 @@ void Win32Program::ShowAboutBox() {
   if (aboutBox_) application_.SetMainWindow(aboutBox_->Handle());
 }
 
+std::unique_ptr<SaverWindow> Win32Program::MakeSaverWindow(const Output& monitor) {
+  std::unique_ptr<SaverWindow> window = SaverWindow::Create(application_, ToRect(monitor.area));
+  if (window) window->OnDisplayChange([this] { NoteDisplayChange(); });
+  return window;
+}
+
 void Win32Program::StartSaverWindows() {
-  for (const RECT& monitor : MonitorRects()) {
-    if (std::unique_ptr<SaverWindow> window = SaverWindow::Create(application_, monitor)) {
+  for (const Output& monitor : MonitorOutputs()) {
+    if (std::unique_ptr<SaverWindow> window = MakeSaverWindow(monitor)) {
       saverWindows_.push_back(std::move(window));
+      saverMonitors_.push_back(monitor);
     }
   }
   if (saverWindows_.empty()) return;
@@ -41,6 +51,41 @@ void Win32Program::StartSaverWindows() {
     application_.ShowError(started.Error());
     startFailure_ = kExitFailure;
     return;
+  }
+  application_.SetMainWindow(saverWindows_.front()->Handle());
+}
+
+void Win32Program::NoteDisplayChange() {
+  displaysChanged_ = true;
+  // Wakes the loop should nothing else be queued.
+  PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+void Win32Program::FollowDisplays() {
+  displaysChanged_ = false;
+  if (!session_) return;
+  const LayoutChange change = CompareLayouts(saverMonitors_, MonitorOutputs());
+  for (const LayoutChange::Moved& moved : change.moved) {
+    SaverWindow& window = *saverWindows_[moved.index];
+    saverMonitors_[moved.index].area = moved.area;
+    window.MoveTo(ToRect(moved.area));
+    session_->SurfaceResized(window);
+  }
+  // New windows before the old ones go: a monitor swapped for another is
+  // never a moment without a window, which would end the saver.
+  for (const Output& monitor : change.added) {
+    if (std::unique_ptr<SaverWindow> window = MakeSaverWindow(monitor)) {
+      window->Attach(&session_->AddWindow(*window));
+      saverWindows_.push_back(std::move(window));
+      saverMonitors_.push_back(monitor);
+    }
+  }
+  // The last first, so the indices of the others stay right.
+  for (auto index = change.removed.rbegin(); index != change.removed.rend(); ++index) {
+    const auto at = static_cast<std::ptrdiff_t>(*index);
+    if (!session_->RemoveWindow(*saverWindows_[*index])) return;  // the last one: the saver ends
+    saverWindows_.erase(saverWindows_.begin() + at);
+    saverMonitors_.erase(saverMonitors_.begin() + at);
   }
   application_.SetMainWindow(saverWindows_.front()->Handle());
 }
@@ -57,6 +102,7 @@ int Win32Program::RunMessageLoop() {
     if (aboutBox_ && aboutBox_->TranslateDialogMessage(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
+    if (displaysChanged_) FollowDisplays();
   }
   return application_.ExitStatus();
 }

@@ -8,6 +8,7 @@
 #include "Handles.h"
 #include "SaverWindow.h"
 #include "shell/ExitStatus.h"
+#include "shell/OutputLayout.h"
 #include "shell/SaverSession.h"
 #include "shell/StartUp.h"
 
@@ -32,10 +33,22 @@ class Win32Program final : public ProgramHost {
   // The session goes first, putting the pointer back while its windows still
   // exist; then the windows, the last one first.
   void EndSaver();
+  // A saver window for this monitor, told of display changes; null when the
+  // system refuses.
+  std::unique_ptr<SaverWindow> MakeSaverWindow(const Output& monitor);
+  // WM_DISPLAYCHANGE reaches every saver window, inside its window procedure:
+  // the change is only noted there and followed once from the message loop,
+  // where no window or form of the saver is in the middle of a call.
+  void NoteDisplayChange();
+  // Every monitor covered exactly, as the system lists them now.
+  void FollowDisplays();
 
   Application& application_;
   UniqueHandle instanceMutex_;
   std::vector<std::unique_ptr<SaverWindow>> saverWindows_;
+  // The monitor each saver window covers, in the same order.
+  std::vector<Output> saverMonitors_;
+  bool displaysChanged_ = false;
   std::unique_ptr<SaverSession> session_;
   // kExitFailure when the saver could not start: the loop does not run.
   int startFailure_ = kExitOk;

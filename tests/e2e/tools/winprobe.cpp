@@ -27,6 +27,11 @@
 //   winprobe focus
 //       focus foreground=0x.. active=0x.. focus=0x..
 //       the foreground window, and the active and focus windows of its thread.
+//   winprobe displaychange <pid|image.exe>
+//       posted hwnd=0x.. for each top-level window of the process(es) that was
+//       posted WM_DISPLAYCHANGE with the primary display's depth and size, as
+//       Windows tells every window after a display change (Wine 8 does not when
+//       the X server's layout changes).
 //
 // Exit status: 0 on success, 1 when nothing matched, 2 on a usage error.
 
@@ -228,13 +233,49 @@ int cmdFocus() {
     return 0;
 }
 
+struct PostQuery {
+    std::vector<DWORD> pids;
+    WPARAM depth = 0;
+    LPARAM size = 0;
+    int posted = 0;
+};
+
+BOOL CALLBACK onPostDisplayChange(HWND hwnd, LPARAM data) {
+    auto& q = *reinterpret_cast<PostQuery*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    bool match = false;
+    for (DWORD p : q.pids) match = match || p == pid;
+    if (match && PostMessageW(hwnd, WM_DISPLAYCHANGE, q.depth, q.size)) {
+        std::printf("posted hwnd=%s\n", probe::HandleText(hwnd).c_str());
+        ++q.posted;
+    }
+    return TRUE;
+}
+
+int cmdDisplayChange(const std::wstring& which) {
+    PostQuery q;
+    q.pids = findProcesses(which);
+    if (q.pids.empty() || which == L"*") {
+        std::fprintf(stderr, "no process matches %s\n", probe::Utf8(which).c_str());
+        return 1;
+    }
+    const HDC screen = GetDC(nullptr);
+    q.depth = static_cast<WPARAM>(GetDeviceCaps(screen, BITSPIXEL));
+    ReleaseDC(nullptr, screen);
+    q.size = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    EnumWindows(onPostDisplayChange, reinterpret_cast<LPARAM>(&q));
+    return q.posted > 0 ? 0 : 1;
+}
+
 int usage() {
     std::fputs("usage: winprobe monitors\n"
                "       winprobe windows <pid|image.exe|*> [--children]\n"
                "       winprobe click <hwnd>\n"
                "       winprobe version <file>\n"
                "       winprobe cursor\n"
-               "       winprobe focus\n",
+               "       winprobe focus\n"
+               "       winprobe displaychange <pid|image.exe>\n",
                stderr);
     return 2;
 }
@@ -257,6 +298,8 @@ int wmain(int argc, wchar_t** argv) {
         rc = cmdCursor();
     else if (args.size() == 1 && args[0] == L"focus")
         rc = cmdFocus();
+    else if (args.size() == 2 && args[0] == L"displaychange")
+        rc = cmdDisplayChange(args[1]);
     else
         rc = usage();
     std::fflush(stdout);
