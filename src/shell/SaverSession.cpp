@@ -30,6 +30,7 @@ TFormMain& SaverSession::AddWindow(SaverSurface& surface) {
     }
     form.FormShow();
     surface.Show();
+    ForgetPointerOrigins();
   }
   return form;
 }
@@ -54,11 +55,20 @@ bool SaverSession::RemoveWindow(SaverSurface& surface) {
     windows_.front().form->FSavedCursor = savedPointer;
     windows_.front().form->MakeMainWindow();
   }
+  ForgetPointerOrigins();
   return true;
 }
 
 void SaverSession::SurfaceResized(SaverSurface& surface) {
   if (TFormMain* form = WindowOf(surface)) form->FormResize(surface.ClientSize());
+  ForgetPointerOrigins();
+}
+
+void SaverSession::ForgetPointerOrigins() {
+  // A monitor that came, went or changed moves windows under a pointer the
+  // user has not moved, and the system may put the pointer elsewhere: only the
+  // user's next move counts, as after the show.
+  for (Entry& entry : windows_) entry.form->FFirstMove = true;
 }
 
 TFormMain* SaverSession::WindowOf(const SaverSurface& surface) {

@@ -40,6 +40,8 @@ class SaverSession {
 
   // The surface now covers another size (its monitor's resolution changed).
   void SurfaceResized(SaverSurface& surface);
+  // After any of these three, every window takes the pointer's next position
+  // as its origin again.
 
   // Copies the screen under every window, then shows them in the order they were
   // added, each with its pattern set up and its timer started. When a picture
@@ -52,6 +54,8 @@ class SaverSession {
   TFormMain* WindowOf(const SaverSurface& surface);
 
  private:
+  void ForgetPointerOrigins();
+
   struct Entry {
     SaverSurface* surface;
     std::unique_ptr<TFormMain> form;

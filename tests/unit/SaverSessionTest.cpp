@@ -112,6 +112,30 @@ TEST(SaverSessionDisplays, AResizedMonitorResizesItsWindowsPicture) {
   EXPECT_TRUE(saver.log.empty()) << "the same size keeps the picture";
 }
 
+TEST(SaverSessionDisplays, AfterAChangeThePointersNextPositionIsOnlyTheOrigin) {
+  // The windows moved under a still pointer, or the system moved the pointer:
+  // neither is the user moving the mouse.
+  const auto changes = {
+      +[](RunningOnTwo& saver) { saver.session->RemoveWindow(saver.second); },
+      +[](RunningOnTwo& saver) {
+        saver.first.size = {80, 40};
+        saver.session->SurfaceResized(saver.first);
+      },
+      +[](RunningOnTwo& saver) { saver.session->AddWindow(saver.third); },
+  };
+  for (const auto change : changes) {
+    RunningOnTwo saver;
+    saver.main.FormMouseMove(10, 10);
+    change(saver);
+    saver.log.clear();
+    saver.main.FormMouseMove(300, 200);
+    saver.main.FormMouseMove(305, 205);
+    EXPECT_EQ(saver.log, CallLog{}) << "a jump to a new origin ends nothing";
+    saver.main.FormMouseMove(340, 205);
+    EXPECT_EQ(saver.log, CallLog{"Terminate"}) << "the user's own move from there still does";
+  }
+}
+
 Output Monitor(const char* name, int left, int top, int width, int height) {
   return {name, {left, top, left + width, top + height}};
 }
