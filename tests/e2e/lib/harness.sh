@@ -49,8 +49,10 @@ declare -A E2E_LAYOUTS=(
   [single]="1024x768+0+0"
   [dual]="1024x768+0+0,800x600+1024+100"
   [triple]="1024x768+0+0,800x600+1024+100,640x480+1824+0"
+  # Room for the About box at 192 dpi (874 x 1232).
+  [large]="1920x1440+0+0"
 )
-E2E_LAYOUT_ORDER=(single dual triple)
+E2E_LAYOUT_ORDER=(single dual triple large)
 
 E2E_CASE_NAMES=()
 E2E_CASE_LAYOUTS=()
