@@ -384,10 +384,14 @@ void AboutBox::OpenDocument(const std::string& target) { ShellOpen(window_.Get()
 
 void AboutBox::OnDpiChanged(int dpi, const RECT& suggested) {
   Rescale(dpi);
-  // Where the system suggests, then laid out afresh: the text is measured in
-  // the new fonts and the height fits the new monitor.
-  SetWindowPos(window_.Get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Where the system suggests, at the design's size for the new resolution
+  // (the suggestion scales the old size, scroll bar and all); then laid out
+  // afresh: the text is measured in the new fonts and the height fits the new
+  // monitor.
+  const RECT outer =
+      OuterRectForClient({0, 0, form_.ClientWidth, form_.ClientHeight}, kWindowStyle, kWindowExStyle, dpi_);
+  SetWindowPos(window_.Get(), nullptr, suggested.left, suggested.top, outer.right - outer.left,
+               outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
   form_.FormShow(*this);
   LayoutPanel();
   ApplyLayout();

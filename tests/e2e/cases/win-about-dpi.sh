@@ -176,3 +176,27 @@ case_about_taller_than_the_monitor() {
   expect_ended 0 "Return on Close"
 }
 e2e_case --on wine about_taller_than_the_monitor case_about_taller_than_the_monitor
+
+# Moved to a monitor of another resolution (WM_DPICHANGED, sent from inside the
+# box's process as Windows would send it): the box is laid out afresh at the
+# new resolution where the system suggests, and back at 96 dpi it is the
+# 96 dpi box again to the pixel.
+case_about_follows_a_dpi_change() {
+  trap wine_dpi_restore EXIT
+  wine_dpi 96
+  about_start /c
+  about_layout > "$T/at96" || fail "no layout"
+  aboutprobe dpichanged 192 > /dev/null || fail "could not send WM_DPICHANGED"
+  about_layout > "$T/moved192" || fail "no layout after the change"
+  [[ $(dpi_field "$T/moved192" box outer | cut -d, -f1,2) == $(dpi_field "$T/at96" box outer | cut -d, -f1,2) ]] ||
+    problem "the box moved from $(dpi_field "$T/at96" box outer) to $(dpi_field "$T/moved192" box outer), not where suggested"
+  dpi_compare 192 "$T/at96" "$T/moved192"
+  aboutprobe dpichanged 96 > /dev/null || fail "could not send WM_DPICHANGED"
+  about_layout > "$T/back96" || fail "no layout after the change back"
+  diff <(sed 's/ outer=[^ ]*//' "$T/at96") <(sed 's/ outer=[^ ]*//' "$T/back96") > "$T/back.diff" ||
+    problem "back at 96 dpi the box is not as it was: $(cat "$T/back.diff")"
+  about_click ButtonClose
+  expect_ended 0 "a click on Close"
+  no_problems
+}
+e2e_case --on wine --layout large about_follows_a_dpi_change case_about_follows_a_dpi_change

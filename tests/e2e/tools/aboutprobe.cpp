@@ -29,6 +29,9 @@
 //                               (GetGUIThreadInfo of the box's thread; active: the
 //                               box is that thread's active window)
 //   aboutprobe close            posts WM_CLOSE to the box (the caption's close button)
+//   aboutprobe dpichanged <dpi> the box is sent WM_DPICHANGED for that resolution from
+//                               inside its process (aboutprobehook.dll), its suggested
+//                               rectangle its own scaled: dpichanged dpi=<n>
 //   aboutprobe waitfocus <id> <ms>
 //                               until the control with that id has the focus; then
 //                               prints the focus line (exit 1 on time-out, with the
@@ -193,6 +196,18 @@ int cmdCursor() {
   return 0;
 }
 
+int cmdDpiChanged(UINT dpi) {
+  const HWND box = findBox();
+  if (box == nullptr) {
+    std::fputs("no About box\n", stderr);
+    return 1;
+  }
+  std::string line;
+  if (!askHook(box, 3 + (static_cast<WPARAM>(dpi) << 8), line)) return 1;
+  std::fputs(line.c_str(), stdout);
+  return 0;
+}
+
 // The focus line; false when the box is not there.
 bool focusLine(std::string& line, LONG_PTR& focusId) {
   const HWND box = findBox();
@@ -250,7 +265,7 @@ int cmdClose() {
 }
 
 int usage() {
-  std::fputs("usage: aboutprobe wait <ms> | gone <ms> | count | layout | cursor | focus | close | waitfocus <id> <ms> | waitblur <id> <ms>\n", stderr);
+  std::fputs("usage: aboutprobe wait <ms> | gone <ms> | count | layout | cursor | focus | close | waitfocus <id> <ms> | waitblur <id> <ms> | dpichanged <dpi>\n", stderr);
   return 2;
 }
 
@@ -281,6 +296,8 @@ int wmain(int argc, wchar_t** argv) {
     rc = cmdWaitFocus(std::wcstol(args[1].c_str(), nullptr, 10), false, milliseconds(args[2]));
   else if (args.size() == 3 && args[0] == L"waitblur")
     rc = cmdWaitFocus(std::wcstol(args[1].c_str(), nullptr, 10), true, milliseconds(args[2]));
+  else if (args.size() == 2 && args[0] == L"dpichanged")
+    rc = cmdDpiChanged(static_cast<UINT>(std::wcstoul(args[1].c_str(), nullptr, 10)));
   else
     rc = usage();
   std::fflush(stdout);

@@ -11,6 +11,10 @@
 // Requests (the message's wParam):
 //   1  one "child ..." line per descendant of the box (fields: see aboutprobe.cpp)
 //   2  "cursor shape=<hand|arrow|other|none>": the cursor of the box's thread
+//   3 + 256 * DPI  sends the box WM_DPICHANGED for DPI, suggesting its rectangle
+//      scaled from the resolution it has to DPI, as Windows does when the box
+//      moves to a monitor of another resolution (Wine never does, and a pointer
+//      to the rectangle cannot cross processes); "dpichanged dpi=<n>"
 //
 // Build:
 //   x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -shared -static
@@ -116,12 +120,27 @@ std::string cursorReport() {
   return std::string("cursor shape=") + shape + "\n";
 }
 
+std::string dpiChange(HWND box, UINT dpi) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  const UINT old = getDpi != nullptr ? getDpi(box) : 96;
+  RECT rect{};
+  GetWindowRect(box, &rect);
+  rect.right = rect.left + MulDiv(rect.right - rect.left, static_cast<int>(dpi), static_cast<int>(old));
+  rect.bottom = rect.top + MulDiv(rect.bottom - rect.top, static_cast<int>(dpi), static_cast<int>(old));
+  SendMessageW(box, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&rect));
+  return "dpichanged dpi=" + std::to_string(dpi) + "\n";
+}
+
 void answer(HWND box, WPARAM request) {
   Report report{box, {}};
   if (request == 1)
     EnumChildWindows(box, onChild, reinterpret_cast<LPARAM>(&report));
   else if (request == 2)
     report.text = cursorReport();
+  else if ((request & 0xff) == 3)
+    report.text = dpiChange(box, static_cast<UINT>(request >> 8));
   const HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, kMappingName);
   if (mapping == nullptr) return;
   if (void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, kMappingSize)) {
