@@ -43,6 +43,8 @@ declare -A DPI_WIN_CONTROLS=(
   [ButtonClose]='id=103 '
 )
 
+dpi_links_opened() { [[ $(count_lines "$(opened_links)") -eq $1 ]]; }
+
 # dpi_about_at DPI FILE: the box's layout at DPI, kept in FILE; a click on
 # each link opens it; Close ends the box.
 dpi_about_at() {
@@ -59,9 +61,9 @@ dpi_about_at() {
   rm -f "$T/screen.png"
   if ((dpi != 96)); then
     about_click EditEmail
-    wait_until "$E2E_WAIT" _links_opened 1 || problem "at $dpi dpi a click on the mail link opened: $(opened_links)"
+    wait_until "$E2E_WAIT" dpi_links_opened 1 || problem "at $dpi dpi a click on the mail link opened: $(opened_links)"
     about_click EditWeb
-    wait_until "$E2E_WAIT" _links_opened 2 || problem "at $dpi dpi a click on the web link opened: $(opened_links)"
+    wait_until "$E2E_WAIT" dpi_links_opened 2 || problem "at $dpi dpi a click on the web link opened: $(opened_links)"
     [[ $(opened_links) == "$MAIL_LINK"$'\n'"$WEB_LINK" ]] || problem "at $dpi dpi the links opened: $(opened_links)"
   fi
   about_click ButtonClose
