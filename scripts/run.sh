@@ -9,24 +9,22 @@ REPO=$(cd "$(dirname "$0")/.." && pwd)
 source "$REPO/scripts/lib/deps.sh"
 source "$REPO/scripts/lib/build.sh"
 
-ensure_packages "${CORE_PACKAGES[@]}"
-build_tree release -DCMAKE_BUILD_TYPE=Release >/dev/null
-saver="$REPO/build/release/src/platform/x11/parqueta"
-render="$REPO/build/release/tools/render/parqueta-render"
+deps_install core
+build_preset release > /dev/null
+# PARQUETA_SAVER and PARQUETA_RENDER may name other builds of the two programs.
+saver=${PARQUETA_SAVER:-$REPO/build/release/src/platform/x11/parqueta}
+render=${PARQUETA_RENDER:-$REPO/build/release/tools/render/parqueta-render}
 
 if [[ $# -gt 0 ]]; then
   exec "$saver" "$@"
 fi
 
-if [[ -n ${DISPLAY:-} ]]; then
-  errors=$(mktemp)
-  trap 'rm -f "$errors"' EXIT
-  status=0
-  "$saver" /s 2> >(tee "$errors" >&2) || status=$?
-  # Only a display that cannot be opened falls through to the render.
-  if [[ $status -ne 1 ]] || ! grep -q "cannot open the X display" "$errors"; then
-    exit "$status"
-  fi
+# parqueta's exit status 3 means "no X display could be opened" (see its man
+# page): only then does a render take the saver's place.
+status=0
+"$saver" /s || status=$?
+if ((status != 3)); then
+  exit "$status"
 fi
 
 echo "No X display here: rendering a picture instead." >&2

@@ -1,8 +1,8 @@
-#!/usr/bin/env bash
-# Configures and builds one build folder: build_tree FOLDER [cmake options...]
-build_tree() {
-  local folder=$1
+# shellcheck shell=bash
+# Configures and builds one build tree named in CMakePresets.json (build/NAME):
+#   build_preset NAME [cmake --build options...]
+build_preset() {
+  local name=$1
   shift
-  cmake -S "$REPO" -B "$REPO/build/$folder" "$@" >/dev/null
-  cmake --build "$REPO/build/$folder" -j "$(nproc)"
+  (cd "$REPO" && cmake --preset "$name" > /dev/null && cmake --build --preset "$name" -j "$(nproc)" "$@")
 }

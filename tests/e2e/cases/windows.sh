@@ -1,47 +1,71 @@
 # shellcheck shell=bash
 # The saver's windows: one per monitor, the main one, and the picture on them.
-# shellcheck disable=SC2016  # single-quoted $HOME and $T are meant literally
 
-# case_windows_cover_monitors LAYOUT: a window per monitor covering it exactly,
-# the primary's first; override-redirect, mapped, named and classed; the
-# pointer hidden and grabbed with the keyboard, which goes to the last window.
+# case_monitors_seen: the platform sees exactly the layout's monitors, in
+# order, the first one primary.
+case_monitors_seen() { expect_monitors_seen; }
+e2e_case monitors_single case_monitors_seen
+e2e_case --layout dual monitors_dual case_monitors_seen
+e2e_case --layout triple monitors_triple case_monitors_seen
+
+# case_windows_cover_monitors: a window per monitor covering it exactly, made
+# in monitor order (the primary's first: the main one), with what the
+# platform adds (expect_saver_windows_look); a click on the main window ends
+# the saver and nothing of it stays (expect_saver_gone).
 case_windows_cover_monitors() {
-  local layout rects=() i line
-  layout=${E2E_LAYOUTS[$1]}
-  IFS=, read -r -a rects <<< "$layout"
-  saver_show "${#rects[@]}"
+  local i line
+  pointer_move 500 400
+  saver_show "$E2E_MONITOR_COUNT"
   local -a lines
   mapfile -t lines < <(saver_windows)
-  ((${#lines[@]} == ${#rects[@]})) || fail "${#lines[@]} windows for ${#rects[@]} monitors: ${lines[*]}"
-  for ((i = 0; i < ${#rects[@]}; i++)); do
+  ((${#lines[@]} == E2E_MONITOR_COUNT)) || fail "${#lines[@]} windows for $E2E_MONITOR_COUNT monitors: ${lines[*]}"
+  for ((i = 0; i < E2E_MONITOR_COUNT; i++)); do
     line=${lines[$i]}
-    [[ $line == *" ${rects[$i]} mapped override parqueta/Parqueta" ]] ||
-      fail "window $((i + 1)) is '$line', not ${rects[$i]} mapped override parqueta/Parqueta"
+    note "$line"
+    [[ $line == "$(saver_window $((i + 1))) ${E2E_MONITORS[$i]} mapped"* ]] ||
+      fail "window $((i + 1)) is '$line', not ${E2E_MONITORS[$i]} mapped"
   done
-  local id
-  id=$(saver_window 1)
-  xprop_ -id "$id" WM_NAME WM_CLASS | tr -d '\n' | grep -q 'WM_NAME(STRING) = "Parqueta"WM_CLASS(STRING) = "parqueta", "Parqueta"' ||
-    fail "the main window's WM_NAME and WM_CLASS: $(xprop_ -id "$id" WM_NAME WM_CLASS)"
-  local cursor
-  cursor=$(xprobe cursor)
-  [[ $cursor == blank || $cursor == unknown ]] || fail "the pointer shows: $cursor"
-  xprobe grabbed || fail "the keyboard and pointer are not both grabbed"
-  focus_is "$(saver_window "${#rects[@]}")" || fail "the keyboard focus is on $(xprobe focus), not the last window"
-  [[ -e $XDG_RUNTIME_DIR/parqueta.lock ]] || fail "no lock file in XDG_RUNTIME_DIR"
-  note "ok: ${lines[*]}; pointer $cursor; grabs held"
+  expect_saver_windows_look
   click 1
   expect_ended 0 "a click on the main window"
-  [[ -z $(saver_windows) ]] || fail "windows left after the end: $(saver_windows)"
-  ! xprobe grabbed > /dev/null || fail "the grabs outlive the saver"
-  [[ $(xprobe cursor) != blank ]] || fail "the pointer stays hidden after the end"
+  expect_saver_gone
 }
+e2e_case windows_single case_windows_cover_monitors
+e2e_case --layout dual windows_dual case_windows_cover_monitors
+e2e_case --layout triple windows_triple case_windows_cover_monitors
+
+# case_clicks_hide_other_windows: every monitor but the first, last first: a
+# click hides the window it lands on only, the pointer stays hidden and the
+# saver goes on; then a click on the main window ends it.
+case_clicks_hide_other_windows() {
+  local i w h x y id
+  pointer_move 500 400
+  saver_show "$E2E_MONITOR_COUNT"
+  for ((i = E2E_MONITOR_COUNT - 1; i >= 1; i--)); do
+    read -r w h x y <<< "$(rect_parts "${E2E_MONITORS[$i]}")"
+    id=$(saver_window $((i + 1)))
+    pointer_move $((x + w / 2)) $((y + h / 2))
+    expect_running "the first move onto monitor $i's window"
+    click 1
+    wait_until "$E2E_WAIT" window_unmapped "$id" || fail "a click on monitor $i's window did not hide it: $(saver_windows)"
+    has_mapped_savers "$i" || fail "a click on monitor $i's window hid others: $(saver_windows)"
+    expect_running "a click on monitor $i's window"
+    expect_pointer_hidden "over a hidden window"
+  done
+  window_mapped "$MAIN" || fail "the main window went: $(saver_windows)"
+  pointer_move 500 400
+  expect_running "moving back onto the main window"
+  click 1
+  expect_ended 0 "a click on the main window"
+}
+e2e_case --layout triple clicks_hide_other_windows case_clicks_hide_other_windows
 
 # case_starts_from_screen: three monitors, the root plain with the left half of
 # each monitor in its own colour. Each window starts from its own monitor's
 # part of the screen and changes over time.
 case_starts_from_screen() {
   local rects=() colours=(c03030 3050c0 c0a020) i w h x y
-  IFS=, read -r -a rects <<< "${E2E_LAYOUTS[triple]}"
+  rects=("${E2E_MONITORS[@]}")
   for ((i = 0; i < 3; i++)); do
     IFS='x+' read -r w h x y <<< "${rects[$i]}"
     xprobe fill "${colours[$i]}" "$x" "$y" $((w / 2)) "$h"
@@ -66,8 +90,60 @@ case_starts_from_screen() {
   expect_ended 0 "a click on the main window"
 }
 
+e2e_case --on x11 --layout triple starts_from_screen case_starts_from_screen
+
+# case_picture_starts_from_the_screen_and_changes: with the X root a solid
+# colour, every monitor first shows mostly that colour (the picture is a copy
+# of the screen), and then more and more pixels differ from it.
+case_picture_starts_from_the_screen_and_changes() {
+  local i shot share first=() last=() done_count n=0 rect
+  pointer_move 500 400
+  saver_start /s
+  # The first screenshot as soon as X has the windows mapped (asking X is much
+  # quicker than asking Wine), before many ticks have painted over the copy.
+  wait_until "$E2E_WAIT" _x_has_saver_windows "$E2E_MONITOR_COUNT" || fail "X never mapped the saver windows"
+  screenshot "$T/shot0.png" || fail "no screenshot"
+  wait_until "$E2E_WAIT" has_mapped_savers "$E2E_MONITOR_COUNT" || fail "the saver windows did not show: $(saver_windows)"
+  for ((i = 0; i < E2E_MONITOR_COUNT; i++)); do
+    share=$(share_of_colour "$T/shot0.png" "${E2E_MONITORS[$i]}" "#$E2E_ROOT_COLOUR")
+    note "monitor $i at first: $share of the pixels are the root colour"
+    less_than "$share" 0.5 && fail "monitor $i at first shows only $share of the root colour"
+    first[i]=$share
+    last[i]=$share
+  done
+  # Screenshots until every monitor has lost a fifth of the root colour; the
+  # share may only go down on the way.
+  for ((n = 1; n <= 30; n++)); do
+    sleep 0.5
+    shot="$T/shot$n.png"
+    screenshot "$shot" || fail "no screenshot"
+    done_count=0
+    for ((i = 0; i < E2E_MONITOR_COUNT; i++)); do
+      share=$(share_of_colour "$shot" "${E2E_MONITORS[$i]}" "#$E2E_ROOT_COLOUR")
+      less_than "$(awk -v a="${last[i]}" 'BEGIN { print a + 0.02 }')" "$share" &&
+        fail "monitor $i went back towards the root colour: ${last[i]} then $share"
+      last[i]=$share
+      less_than "$share" "$(awk -v a="${first[i]}" 'BEGIN { print a - 0.2 }')" && done_count=$((done_count + 1))
+    done
+    note "shot $n: ${last[*]}"
+    (( done_count == E2E_MONITOR_COUNT )) && break
+  done
+  (( done_count == E2E_MONITOR_COUNT )) || fail "the picture did not change enough on every monitor: ${first[*]} -> ${last[*]}"
+  rm -f "$T"/shot*.png
+  click 1
+  expect_ended 0 "a click on the main window"
+}
+
+# True when X shows COUNT windows named "Parqueta" (Wine names the X window
+# after the Windows one).
+_x_has_saver_windows() {
+  [[ $(xdotool search --onlyvisible --name '^Parqueta$' 2> /dev/null | wc -l) -ge $1 ]]
+}
+e2e_case --on wine --layout triple picture_starts_from_the_screen_and_changes case_picture_starts_from_the_screen_and_changes
+
 # case_primary_window_is_main: two monitors with the second one primary: its
-# window is made first and is the main one.
+# window is made first and is the main one. (Wine always puts the primary
+# monitor at 0,0 and first.)
 case_primary_window_is_main() {
   timeout 10 xrandr --output DUMMY1 --primary > /dev/null 2>&1 || true
   wait_until "$E2E_WAIT" bash -c 'xrandr --listmonitors | grep -q "+\*DUMMY1"' || fail "DUMMY1 did not become primary"
@@ -86,36 +162,4 @@ case_primary_window_is_main() {
   expect_ended 0 "a click on the primary monitor's window"
   timeout 10 xrandr --output DUMMY0 --primary > /dev/null 2>&1 || true
 }
-
-# case_clicks_hide_other_windows: three monitors. A click hides the window it
-# lands on, the pointer stays hidden, the saver goes on; a click on the main
-# window ends it.
-case_clicks_hide_other_windows() {
-  pointer_move 2100 200
-  saver_show 3
-  local second third
-  second=$(saver_window 2)
-  third=$(saver_window 3)
-  click 1
-  wait_until "$E2E_WAIT" window_unmapped "$third" || fail "a click on the third window did not hide it: $(saver_windows)"
-  expect_running "a click on the third window"
-  pointer_move 1400 400
-  click 1
-  wait_until "$E2E_WAIT" window_unmapped "$second" || fail "a click on the second window did not hide it: $(saver_windows)"
-  expect_running "a click on the second window"
-  window_mapped "$MAIN" || fail "the main window went: $(saver_windows)"
-  local cursor
-  cursor=$(xprobe cursor)
-  [[ $cursor == blank || $cursor == unknown ]] || fail "over a hidden window the pointer shows: $cursor"
-  pointer_move 500 400
-  expect_running "the first move onto the main window"
-  click 1
-  expect_ended 0 "a click on the main window"
-}
-
-e2e_case --on x11 windows_single case_windows_cover_monitors single
-e2e_case --on x11 --layout dual windows_dual case_windows_cover_monitors dual
 e2e_case --on x11 --layout dual primary_window_is_main case_primary_window_is_main
-e2e_case --on x11 --layout triple windows_triple case_windows_cover_monitors triple
-e2e_case --on x11 --layout triple starts_from_screen case_starts_from_screen
-e2e_case --on x11 --layout triple clicks_hide_other_windows case_clicks_hide_other_windows

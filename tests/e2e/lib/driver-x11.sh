@@ -120,6 +120,47 @@ window_sized() { saver_windows | grep -q "^$1 $2+"; }
 focused_window() { xprobe focus; }
 focus_is() { [[ $(xprobe focus) == "$1" ]]; }
 
+# expect_saver_windows_look: what X adds to the saver windows: each one
+# override-redirect, named and classed; the pointer hidden and grabbed with
+# the keyboard, which goes to the last window; the single-instance lock held.
+expect_saver_windows_look() {
+  local line id last
+  while read -r line; do
+    [[ $line == *" mapped override parqueta/Parqueta" ]] || fail "window '$line' is not override-redirect parqueta/Parqueta"
+  done < <(saver_windows)
+  id=$(saver_window 1)
+  xprop_ -id "$id" WM_NAME WM_CLASS | tr -d '\n' | grep -q 'WM_NAME(STRING) = "Parqueta"WM_CLASS(STRING) = "parqueta", "Parqueta"' ||
+    fail "the main window's WM_NAME and WM_CLASS: $(xprop_ -id "$id" WM_NAME WM_CLASS)"
+  expect_pointer_hidden "over the saver"
+  xprobe grabbed || fail "the keyboard and pointer are not both grabbed"
+  last=$(saver_windows | tail -n 1 | cut -d' ' -f1)
+  focus_is "$last" || fail "the keyboard focus is on $(xprobe focus), not the last window $last"
+  [[ -e $XDG_RUNTIME_DIR/parqueta.lock ]] || fail "no lock file in XDG_RUNTIME_DIR"
+}
+
+# expect_saver_gone: no window, grab or hidden pointer outlives the saver.
+expect_saver_gone() {
+  [[ -z $(saver_windows) ]] || fail "windows left after the end: $(saver_windows)"
+  ! xprobe grabbed > /dev/null || fail "the grabs outlive the saver"
+  [[ $(xprobe cursor) != blank ]] || fail "the pointer stays hidden after the end"
+}
+
+# expect_pointer_hidden WHERE: the pointer's image shows nothing.
+expect_pointer_hidden() {
+  local cursor
+  cursor=$(xprobe cursor)
+  [[ $cursor == blank || $cursor == unknown ]] || fail "$1 the pointer shows: $cursor"
+}
+
+# expect_monitors_seen: RandR reports exactly the layout's monitors.
+expect_monitors_seen() {
+  local got want="" i
+  for ((i = 0; i < E2E_MONITOR_COUNT; i++)); do want+="DUMMY$i ${E2E_MONITORS[$i]}"$'\n'; done
+  got=$(display_monitors)
+  [[ $got == "${want%$'\n'}" ]] || fail "X shows [$got], wanted [${want%$'\n'}]"
+  xrandr --listmonitors | grep -q ' 0: +\*DUMMY0 ' || fail "DUMMY0 is not the primary: $(xrandr --listmonitors)"
+}
+
 # ---- input and output ---------------------------------------------------------
 
 # pointer_move X Y: moves the pointer there (one motion event).

@@ -251,3 +251,9 @@ convert_() { timeout 30 /usr/bin/convert "$@"; }
 # The links the About box offers.
 MAIL_LINK='mailto:Parqueta Studio <hello@parqueta.example> ?subject=Parqueta'
 WEB_LINK='http://parqueta.example/'
+
+# share_of_colour IMAGE WxH+X+Y #RRGGBB: the fraction (0..1) of the area's
+# pixels that are exactly that colour.
+share_of_colour() {
+  convert_ "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" -format '%[fx:mean]' info:
+}

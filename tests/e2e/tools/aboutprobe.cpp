@@ -1,8 +1,8 @@
-// aboutprobe: looks at Parqueta's About box from inside Wine for tests/e2e/about/run.sh.
+// aboutprobe: looks at Parqueta's About box from inside Wine for the end-to-end
+// tests (tests/e2e/lib/driver-wine.sh).
 //
-// Build (aboutprobehook.dll must sit beside aboutprobe.exe):
-//   x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -municode -static
-//     -o aboutprobe.exe aboutprobe.cpp -luser32
+// Built in the win64 tree by tests/e2e/tools/CMakeLists.txt, with
+// aboutprobehook.dll beside it.
 //
 // Every command that waits takes a limit in milliseconds and gives up after it,
 // so a missing or hung box cannot hang the test. Output is one line per item,

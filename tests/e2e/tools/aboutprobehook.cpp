@@ -16,12 +16,8 @@
 //      moves to a monitor of another resolution (Wine never does, and a pointer
 //      to the rectangle cannot cross processes); "dpichanged dpi=<n>"
 //
-// Build:
-//   x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -shared -static
-//     -o aboutprobehook.dll aboutprobehook.cpp -luser32 -lgdi32
+// Built in the win64 tree by tests/e2e/tools/CMakeLists.txt, beside aboutprobe.exe.
 
-#define UNICODE
-#define _UNICODE
 #include <windows.h>
 
 #include <cstdio>

@@ -1,4 +1,5 @@
-// linklog: a stand-in mail program and web browser for tests/e2e/about/run.sh.
+// linklog: a stand-in mail program and web browser for the end-to-end tests
+// (tests/e2e/lib/driver-wine.sh).
 //
 // Registered in the test's Wine prefix as the "open" command of the mailto and
 // http protocols ("linklog.exe" "%1"), it records how it was started and exits:
@@ -7,9 +8,7 @@
 // UTF-8, with \" and \\ escaped. The whole line is written with one WriteFile,
 // so a reader polling the file never sees half of it.
 //
-// Build:
-//   x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -municode -static
-//     -mwindows -o linklog.exe linklog.cpp -lshell32
+// Built in the win64 tree by tests/e2e/tools/CMakeLists.txt.
 
 #include <windows.h>
 

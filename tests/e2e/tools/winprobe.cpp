@@ -1,8 +1,6 @@
 // winprobe: looks at the Win32 desktop from inside Wine for the end-to-end tests.
 //
-// Build (either target; the CMakeLists.txt beside this file does the same):
-//   x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -municode
-//     -static -static-libgcc -static-libstdc++ -o winprobe.exe winprobe.cpp -luser32 -lversion
+// Built in the win64 tree by tests/e2e/tools/CMakeLists.txt.
 //
 // Commands (one line per item on stdout, UTF-8, key=value fields):
 //   winprobe monitors
