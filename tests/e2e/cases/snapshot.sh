@@ -1,18 +1,49 @@
 # shellcheck shell=bash
-# The space bar keeps the picture of the window it lands on.
+# The space bar keeps the picture of the window it lands on: on X11 as a PNG
+# in the pictures folder, said on stdout; on Windows as a BMP in "data"
+# beside the .scr, said in a box when the saver goes on.
 # shellcheck disable=SC2016  # single-quoted $HOME and $T are meant literally
 
-# check_picture FILE W H COLOUR: a valid W x H PNG with at least a tenth of its
-# pixels in COLOUR (the screen it started from).
-check_picture() {
-  local file=$1 w=$2 h=$3 colour=$4 info count
-  [[ $(head -c 8 "$file" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "$file is not a PNG"
-  info=$(convert_ "$file" -format '%m %w %h' info: 2>&1) || fail "$file does not decode: $info"
-  [[ $info == "PNG $w $h" ]] || fail "$file is '$info', not PNG $w $h"
-  count=$(convert_ "$file" -format %c histogram:info:- | awk -v c="#${colour^^}" 'index($0, c) {print $1+0; exit}')
-  ((${count:-0} * 10 >= w * h)) || fail "$file has ${count:-0} pixels of #$colour: not the picture from the screen"
-  note "ok: $file is a $w x $h PNG, ${count} pixels #$colour"
+# case_snapshot_on_second_window: two monitors. Space on the focused window
+# (the one shown last) hides it, saves exactly one picture of its monitor and
+# says where; the saver goes on until Escape on the main window.
+case_snapshot_on_second_window() {
+  local second files
+  pointer_move 500 400
+  saver_show 2
+  second=$(saver_window 2)
+  type_key space
+  wait_until "$E2E_WAIT" window_unmapped "$second" || fail "space did not hide the second window: $(saver_windows)"
+  wait_until "$E2E_WAIT" has_snapshots 1 || fail "no picture saved: $(snapshot_files)"
+  files=$(the_snapshot) || fail "no proper snapshot"
+  expect_saved_message "$files"
+  expect_snapshot_picture "$files" 800 600
+  window_mapped "$MAIN" && has_mapped_savers 1 || fail "the main window alone should show: $(saver_windows)"
+  expect_running "the picture was saved"
+  type_key Escape
+  expect_ended 0 "Escape"
 }
+e2e_case --layout dual snapshot_on_second_window case_snapshot_on_second_window
+
+# case_snapshot_failure: two monitors, the folder the picture goes to cannot
+# be made: space on the second window hides it, says which file failed and
+# why, makes no file, and the saver goes on.
+case_snapshot_failure() {
+  local second
+  block_snapshot_folder
+  pointer_move 500 400
+  saver_show 2
+  second=$(saver_window 2)
+  type_key space
+  wait_until "$E2E_WAIT" window_unmapped "$second" || fail "space did not hide the second window"
+  expect_snapshot_failure_said
+  expect_running "a failed snapshot"
+  expect_no_snapshot_made
+  window_mapped "$MAIN" && has_mapped_savers 1 || fail "the main window alone should show: $(saver_windows)"
+  type_key Escape
+  expect_ended 0 "Escape on the main window"
+}
+e2e_case --layout dual snapshot_failure case_snapshot_failure
 
 # One row: where user-dirs.dirs goes ("none", "config" for $XDG_CONFIG_HOME,
 # "home" for ~/.config with XDG_CONFIG_HOME unset) | its XDG_PICTURES_DIR line |
@@ -56,30 +87,7 @@ case_snapshot_folder() {
     rm -f "${BASH_REMATCH[1]}"
   done
 }
-
-# case_snapshot_failure: two monitors, the pictures folder under a plain file:
-# space on the second window says which file failed and why, makes no file,
-# and the saver goes on.
-case_snapshot_failure() {
-  : > "$HOME/blocker"
-  printf 'XDG_PICTURES_DIR="$HOME/blocker/Pics"\n' > "$XDG_CONFIG_HOME/user-dirs.dirs"
-  saver_show 2
-  local second
-  second=$(saver_window 2)
-  type_key space
-  wait_until "$E2E_WAIT" window_unmapped "$second" || fail "space did not hide the second window"
-  wait_until "$E2E_WAIT" grep -q . "$T/err" || fail "nothing on stderr"
-  local err
-  err=$(cat "$T/err")
-  note "stderr: $err"
-  grep -Eq "^parqueta: .*$HOME/blocker/Pics/Parqueta/Pic[0-9]{17}\.png'?: [^ ].*" <<< "$err" ||
-    fail "stderr does not name the file and a reason: $err"
-  [[ -z $(cat "$T/out") ]] || fail "stdout: $(cat "$T/out")"
-  expect_running "a failed snapshot"
-  [[ -z $(find "$T" -type f \( -name 'Pic*' -o -name '.Pic*' \)) ]] || fail "files made: $(find "$T" -name '*Pic*')"
-  type_key a
-  expect_ended 0 "a key on the main window"
-}
+e2e_case --on x11 snapshot_folder case_snapshot_folder
 
 # case_snapshot_per_monitor: three monitors, space on each window in turn (the
 # focused one, last first): each saves a picture of its own monitor's size and
@@ -112,7 +120,35 @@ case_snapshot_per_monitor() {
   done
   (($(find "$HOME/Pictures/Parqueta" -type f | wc -l) == 3)) || fail "files: $(ls -a "$HOME/Pictures/Parqueta")"
 }
-
-e2e_case --on x11 snapshot_folder case_snapshot_folder
-e2e_case --on x11 --layout dual snapshot_failure case_snapshot_failure
 e2e_case --on x11 --layout triple snapshot_per_monitor case_snapshot_per_monitor
+
+# case_snapshot_single_monitor missing|existing: space writes the snapshot
+# and ends the saver; the "saved" box goes with the program.
+case_snapshot_single_monitor() {
+  local how=$1 folder file share others
+  folder=$(saver_folder)
+  if [[ $how == existing ]]; then
+    mkdir -p "$folder/data"
+    echo "kept" > "$folder/data/keep.txt"
+  fi
+  pointer_move 500 400
+  saver_show 1
+  type_key space
+  expect_ended 0 "space"
+  [[ -d $folder/data ]] || fail "no data folder beside the .scr"
+  file=$(the_snapshot) || fail "no proper snapshot"
+  note "snapshot: ${file##*/}"
+  expect_bmp "$file" 1024 768
+  # The picture started as a copy of the screen, the root colour, and only a
+  # few ticks ran before the key.
+  share=$(share_of_colour "$file" 1024x768+0+0 "#$E2E_ROOT_COLOUR")
+  note "root colour in the snapshot: $share"
+  less_than "$share" 0.25 && fail "the snapshot holds little of the screen it started from ($share)"
+  others=$(find "$folder/data" -mindepth 1 ! -name 'Pic*.bmp' ! -name keep.txt)
+  [[ -z $others ]] || fail "other files in data: $others"
+  if [[ $how == existing ]]; then
+    [[ $(< "$folder/data/keep.txt") == kept ]] || fail "keep.txt changed"
+  fi
+}
+e2e_case --on wine snapshot_makes_the_data_folder case_snapshot_single_monitor missing
+e2e_case --on wine snapshot_uses_an_existing_data_folder case_snapshot_single_monitor existing

@@ -1,22 +1,81 @@
 # shellcheck shell=bash
 # How the program starts: its command line and the single instance.
-# shellcheck disable=SC2016  # single-quoted $HOME and $T are meant literally
 
-# Each row: expected status | stdout pattern | stderr pattern | arguments. The
+# case_switch_ends_at_once ARGS...: the preview switch ends by itself with
+# status 0, never shows a window and says nothing.
+case_switch_ends_at_once() {
+  saver_start "$@"
+  # Watched until it ends: any window it shows on the way fails the case.
+  wait_until "$E2E_WAIT" _gone_showing_nothing "$*"
+  expect_ended 0 "'$*'"
+  expect_quiet "'$*'"
+}
+_gone_showing_nothing() {
+  local shown
+  shown=$(program_windows)
+  [[ -z $shown ]] || fail "'$1' shows a window: $shown"
+  gone
+}
+e2e_case switch_p_ends_at_once case_switch_ends_at_once /p
+e2e_case switch_P_ends_at_once case_switch_ends_at_once /P
+e2e_case switch_p_with_window_ends_at_once case_switch_ends_at_once /p 12345
+e2e_case switch_P_12_ends_at_once case_switch_ends_at_once /P 12
+
+# case_unknown_switch ARG: the program says "ParamStr(1)=ARG" (X11: on
+# stderr, status 2; Windows: in a box until OK, status 0) and shows no saver.
+case_unknown_switch() {
+  saver_start "$1"
+  expect_error_message "ParamStr(1)=$1"
+}
+e2e_case switch_x_is_unknown case_unknown_switch /x
+e2e_case switch_unknown_is_unknown case_unknown_switch /unknown
+# On X11 a dash starts one of its own options (see command_line).
+e2e_case --on wine switch_dash_s_is_unknown case_unknown_switch -s
+
+# case_single_instance FIRST SECOND: while FIRST runs (/s the saver, /c the
+# About box), SECOND ends at once with 0, says nothing and changes no window;
+# the first goes on.
+case_single_instance() {
+  local first=$1 second=$2 before after
+  if [[ $first == /s ]]; then
+    pointer_move 500 400
+    saver_show 1
+  else
+    about_start /c
+  fi
+  before=$(program_windows | sort)
+  saver_run "$second"
+  ((STATUS == 0)) || fail "a second $second while $first runs: exit $STATUS"
+  expect_quiet "a second $second"
+  after=$(program_windows | sort)
+  [[ $after == "$before" ]] || fail "windows changed: before [$before] after [$after]"
+  running || fail "the first $first ended"
+  note "ok: $second while $first runs exits 0 at once"
+  if [[ $first == /s ]]; then
+    click 1
+    expect_ended 0 "a click"
+  else
+    type_key Return
+    expect_ended 0 "Return on Close"
+  fi
+}
+e2e_case second_saver_while_saver case_single_instance /s /s
+e2e_case second_about_while_saver case_single_instance /s /c
+e2e_case second_saver_while_about case_single_instance /c /s
+e2e_case second_about_while_about case_single_instance /c /c
+e2e_case --on wine second_unknown_switch_while_saver case_single_instance /s /x
+
+# case_command_line: the X11 program's own options and errors. Each row:
+# expected status | stdout pattern | stderr pattern | arguments. The
 # arguments may start with NODISPLAY (DISPLAY unset) or with NAME=VALUE (put in
 # the environment).
 case_command_line() {
   local rows=(
-    "2||^parqueta: ParamStr\(1\)=/x$|/x"
-    "2||^parqueta: ParamStr\(1\)=/unknown$|/unknown"
     "2||^parqueta: unknown option '-bogus'|-bogus"
     "2||^parqueta: -window-id needs a window id|-window-id"
     "2||^parqueta: -window-id: 'nope' is not a window id|-window-id nope"
     "2||^parqueta: -window-id: '0' is not a window id|-window-id 0"
     "2||^parqueta: unexpected argument 'extra' after -root|-root extra"
-    "0|^$|^$|/p"
-    "0|^$|^$|/P"
-    "0|^$|^$|/p 12345"
     "0|^$|^$|NODISPLAY /p"
     "2||^parqueta: XSCREENSAVER_WINDOW: 'junk' is not a window id|XSCREENSAVER_WINDOW=junk -root"
     "0|^Usage: parqueta|^$|--help"
@@ -47,35 +106,4 @@ case_command_line() {
     note "ok: parqueta $args -> $STATUS"
   done
 }
-
-# A second "/s" or "/c" ends at once, with 0, showing nothing, whichever of the
-# saver and the About box runs.
-case_single_instance() {
-  local first second
-  for first in /s /c; do
-    if [[ $first == /s ]]; then
-      saver_show 1
-    else
-      about_start /c
-    fi
-    for second in /s /c; do
-      saver_run "$second"
-      ((STATUS == 0)) || fail "a second $second while $first runs: exit $STATUS"
-      [[ -z $(cat "$T/out" "$T/err") ]] || fail "a second $second said: $(cat "$T/out" "$T/err")"
-      [[ $(mapped_savers) == "$([[ $first == /s ]] && echo 1 || echo 0)" ]] || fail "a second $second showed windows: $(saver_windows)"
-      [[ $(about_count) == "$([[ $first == /c ]] && echo 1 || echo 0)" ]] || fail "a second $second showed an About box"
-      running || fail "the first $first ended"
-      note "ok: $second while $first runs exits 0 at once"
-    done
-    if [[ $first == /s ]]; then
-      click 1
-      expect_ended 0 "a click"
-    else
-      type_key Return
-      expect_ended 0 "Return on Close"
-    fi
-  done
-}
-
 e2e_case --on x11 command_line case_command_line
-e2e_case --on x11 single_instance case_single_instance

@@ -241,6 +241,27 @@ window_unmapped() { saver_windows | grep -q "^$1 [^ ]* unmapped "; }
 focused_window() { field "$(probe focus)" focus; }
 focus_is() { [[ $(focused_window) == "$1" ]]; }
 
+# Every top-level window of the program, shown or not.
+program_windows() { saver_process_windows; }
+
+# The program has no console: what it writes cannot be checked here.
+expect_quiet() { note "$1: a Windows program without a console says nothing on stdout"; }
+
+# expect_error_message TEXT: the program started last shows a box captioned
+# Parqueta saying TEXT with one OK button and no icon, and no saver window;
+# it runs until OK is pressed and then ends with status 0.
+expect_error_message() {
+  local box
+  wait_message_box
+  box=$(message_box)
+  note "$box"
+  expect_message_box "$box" "$1"
+  [[ -z $(saver_windows) ]] || fail "saver windows were made: $(saver_windows)"
+  expect_running "the box showed"
+  click_ok
+  expect_ended 0 "OK"
+}
+
 # Window style bits that would give a window a frame or a caption.
 readonly E2E_FRAME_STYLES=$((0x00CF0000))   # WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX
 readonly E2E_FRAME_EXSTYLES=$((0x00020301)) # WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE
@@ -282,6 +303,105 @@ expect_monitors_seen() {
   done
   got=$(probe monitors | awk '$1 == "monitor" { print $1, $2, $3, $6 }') || fail "winprobe monitors failed"
   [[ $got == "${want%$'\n'}" ]] || fail "Wine sees [$got], wanted [${want%$'\n'}]"
+}
+
+# ---- snapshots -------------------------------------------------------------------
+
+# The picture files in "data" beside this case's .scr, one path a line.
+snapshot_files() { find "$(saver_folder)/data" -maxdepth 1 -name 'Pic*' 2> /dev/null | sort; }
+has_snapshots() { [[ $(count_lines "$(snapshot_files)") -eq $1 ]]; }
+
+# The one picture, named Pic<yyyymmddhhmmsszzz>.bmp from today; prints its path.
+the_snapshot() {
+  local files name
+  files=$(snapshot_files)
+  [[ $(count_lines "$files") -eq 1 ]] || { echo "want one snapshot in data, have: [$files]" >&2; return 1; }
+  name=${files##*/}
+  [[ $name =~ ^Pic[0-9]{17}\.bmp$ ]] || { echo "snapshot name $name is not Pic<17 digits>.bmp" >&2; return 1; }
+  [[ ${name:3:8} == "$E2E_DAY_AT_START" || ${name:3:8} == "$(date +%Y%m%d)" ]] ||
+    { echo "snapshot $name is not from today" >&2; return 1; }
+  printf '%s\n' "$files"
+}
+
+# expect_saved_message FILE: a box says "Pic saved as C:\...\FILE" with OK
+# and no icon; it stays, the saver running, until OK, and then goes.
+expect_saved_message() {
+  local box
+  wait_message_box
+  box=$(message_box)
+  note "$box"
+  expect_message_box "$box" "Pic saved as $(windows_path "$1")"
+  expect_running "the box showed"
+  [[ -n $(message_box) ]] || fail "the box went away without OK"
+  click_ok
+  wait_until "$E2E_WAIT" no_message_box || fail "the box stays after OK"
+  expect_running "OK"
+}
+
+# expect_snapshot_picture FILE W H: a whole W x H BMP that started from the
+# screen (at least a tenth of it the root colour).
+expect_snapshot_picture() {
+  local share
+  expect_bmp "$1" "$2" "$3"
+  share=$(share_of_colour "$1" "$2x$3+0+0" "#$E2E_ROOT_COLOUR")
+  note "root colour in the picture: $share"
+  less_than "$share" 0.1 && fail "the picture holds little of the screen it started from ($share)"
+  return 0
+}
+
+# "data" is a plain file, so no folder can be made there.
+block_snapshot_folder() { echo "not a folder" > "$(saver_folder)/data"; }
+
+# expect_snapshot_failure_said: a box with an icon names the file and the
+# reason; the saver runs while it shows; OK takes it away.
+expect_snapshot_failure_said() {
+  local box where
+  wait_message_box
+  box=$(message_box)
+  note "$box"
+  where=$(windows_path "$(saver_folder)/data")
+  where=${where//\\/\\\\}
+  expect_message_box "$box" "${where}\\\\Pic[0-9]{17}\\.bmp.*: [^ ].*" match icon
+  expect_running "the error showed"
+  click_ok
+  wait_until "$E2E_WAIT" no_message_box || fail "the box stays after OK"
+}
+
+# The file named data is as it was, and nothing else was left beside it.
+expect_no_snapshot_made() {
+  local folder stuff
+  folder=$(saver_folder)
+  [[ $(< "$folder/data") == "not a folder" ]] || fail "the file named data was changed"
+  stuff=$(cd "$folder" && find . -mindepth 1 | sort | tr '\n' ' ')
+  [[ $stuff == "./Parqueta.scr ./data " ]] || fail "files left behind: $stuff"
+}
+
+# Little-endian unsigned (u) or signed (d) integer of SIZE bytes at OFFSET.
+le_int() { od -An -t "$1$2" -j "$3" -N "$2" "$4" | tr -d ' '; }
+
+# expect_bmp FILE WIDTH HEIGHT: a whole 24-bit uncompressed BMP of that size.
+expect_bmp() {
+  local file=$1 width=$2 height=$3
+  local magic size offset header w h planes bits compression image row
+  magic=$(head -c 2 "$file")
+  [[ $magic == BM ]] || fail "$file does not start with BM"
+  size=$(stat -c %s "$file")
+  row=$(((width * 3 + 3) / 4 * 4))
+  ((size == 54 + row * height)) || fail "$file has $size bytes, not $((54 + row * height))"
+  (($(le_int u 4 2 "$file") == size)) || fail "$file's header gives a file size of $(le_int u 4 2 "$file")"
+  offset=$(le_int u 4 10 "$file")
+  header=$(le_int u 4 14 "$file")
+  w=$(le_int d 4 18 "$file")
+  h=$(le_int d 4 22 "$file")
+  planes=$(le_int u 2 26 "$file")
+  bits=$(le_int u 2 28 "$file")
+  compression=$(le_int u 4 30 "$file")
+  image=$(le_int u 4 34 "$file")
+  ((offset == 54 && header == 40)) || fail "$file: pixel offset $offset, header size $header (want 54, 40)"
+  ((w == width && (h == height || h == -height))) || fail "$file is ${w}x${h}, not ${width}x${height}"
+  ((planes == 1 && bits == 24 && compression == 0)) ||
+    fail "$file: planes $planes, $bits bits, compression $compression (want 1, 24, 0)"
+  ((image == 0 || image == row * height)) || fail "$file: image size field $image"
 }
 
 # ---- input and output ---------------------------------------------------------
@@ -351,6 +471,83 @@ click_ok() {
 }
 
 # ---- the About box ---------------------------------------------------------------
+
+# The value of KEY in a probe line: key=value or key="quoted \"text\"".
+about_field() { # LINE KEY
+  local line=$1 key=$2 value
+  local quoted_re="(^|[[:space:]])$key=\"((\\\\.|[^\"\\\\])*)\""
+  local plain_re="(^|[[:space:]])$key=([^[:space:]]*)"
+  if [[ $line =~ $quoted_re ]]; then
+    value=${BASH_REMATCH[2]}
+    value=${value//\\\"/\"}
+    value=${value//\\\\/\\}
+    printf '%s' "$value"
+  elif [[ $line =~ $plain_re ]]; then
+    printf '%s' "${BASH_REMATCH[2]}"
+  fi
+}
+
+# The controls' ids, by the names the Linux box gives its child windows.
+declare -A ABOUT_IDS=([EditEmail]=101 [EditWeb]=102 [ButtonClose]=103)
+
+# about_start [ARGS...]: the About box (no argument, or ARGS such as /c)
+# until it shows; ABOUT is its window. Gives up early when the program ends
+# without one.
+about_start() {
+  saver_start "$@"
+  wait_until 30 _about_shown || fail "no About box within 30 s"
+  ABOUT=$(field "$(aboutprobe wait 1)" hwnd)
+}
+_about_shown() {
+  aboutprobe wait 500 > /dev/null 2>&1 && return 0
+  running || fail "the program ended without an About box"
+  return 1
+}
+
+# The name of the control with the keyboard focus.
+about_focus() {
+  local id name
+  id=$(about_field "$(aboutprobe focus 2> /dev/null)" id)
+  for name in "${!ABOUT_IDS[@]}"; do
+    [[ ${ABOUT_IDS[$name]} == "$id" ]] && { printf '%s\n' "$name"; return; }
+  done
+  printf 'id %s\n' "$id"
+}
+about_focus_is() { [[ $(about_focus) == "$1" ]]; }
+
+# The box and each of its descendants, as aboutprobe layout prints them.
+about_layout() { aboutprobe layout; }
+
+# about_click NAME / about_double_click NAME: in the middle of that control.
+about_click() { _about_click_on "$1" click 1; }
+about_double_click() { _about_click_on "$1" click --repeat 2 --delay 80 1; }
+_about_click_on() {
+  local name=$1 line l t r b
+  shift
+  line=$(grep "^child id=${ABOUT_IDS[$name]} " <<< "$(about_layout)") || fail "no control $name"
+  IFS=, read -r l t r b <<< "$(about_field "$line" screen)"
+  timeout 10 xdotool mousemove --sync $(((l + r) / 2)) $(((t + b) / 2)) "$@" || fail "could not click $name"
+}
+
+# The close command (WM_CLOSE), as the caption's close button sends it.
+about_close_window() { aboutprobe close > /dev/null || fail "could not send WM_CLOSE"; }
+about_count() { about_field "$(aboutprobe count)" count; }
+expect_about_gone() { aboutprobe gone 5000 > /dev/null || fail "an About box is left"; }
+
+# The links opened, one a line; a start with other than one argument shows
+# as "argc=N ..." so that it matches no link.
+opened_links() {
+  local line
+  [[ -s $LINK_LOG ]] || return 0
+  while IFS= read -r line; do
+    if [[ $(about_field "$line" argc) == 2 ]]; then
+      about_field "$line" arg1
+      echo
+    else
+      printf '%s\n' "$line"
+    fi
+  done < <(tr -d '\r' < "$LINK_LOG")
+}
 
 # The test's own mail program and web browser: linklog.exe "%1".
 register_link_handlers() {

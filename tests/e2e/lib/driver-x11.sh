@@ -40,12 +40,14 @@ driver_case_end() { :; }
 
 # ---- the program -----------------------------------------------------------
 
-# child_of PID: the (first) child process of PID, once it has one.
+# child_of PID: the (first) child process of PID, once it has one; nothing
+# when PID ends first.
 child_of() {
   local i child=""
   for ((i = 0; i < 100; i++)); do
     child=$(pgrep -P "$1" | head -1)
     [[ -n $child ]] && break
+    kill -0 "$1" 2> /dev/null || break
     sleep 0.02
   done
   printf '%s\n' "$child"
@@ -59,8 +61,9 @@ saver_start() {
   PQ=$!
   e2e_track "$PQ"
   PQ_PID=$(child_of "$PQ")
-  [[ -n $PQ_PID ]] || fail "parqueta $* did not start"
-  e2e_track "$PQ_PID"
+  # A program that ends at once (a preview, a bad switch) may be gone already.
+  [[ -n $PQ_PID ]] || gone || fail "parqueta $* did not start"
+  [[ -z $PQ_PID ]] || e2e_track "$PQ_PID"
 }
 
 # saver_run ARGS...: runs parqueta to its end, at most E2E_WAIT seconds;
@@ -120,6 +123,27 @@ window_sized() { saver_windows | grep -q "^$1 $2+"; }
 focused_window() { xprobe focus; }
 focus_is() { [[ $(xprobe focus) == "$1" ]]; }
 
+# Every top-level window of the program, shown or not: its saver windows and
+# its About box.
+program_windows() {
+  saver_windows
+  xwininfo_ -root -children | grep '"Parqueta Screensaver"' || true
+}
+
+# expect_quiet WHAT: the program wrote nothing on stdout or stderr.
+expect_quiet() {
+  [[ -z $(cat "$T/out" "$T/err") ]] || fail "$1 said: $(cat "$T/out" "$T/err")"
+}
+
+# expect_error_message TEXT: the program started last ends with status 2
+# (a bad command line), having said "parqueta: TEXT" on stderr and made no
+# window.
+expect_error_message() {
+  expect_ended 2 "a bad command line"
+  grep -qxF "parqueta: $1" "$T/err" || fail "stderr is '$(cat "$T/err")', not 'parqueta: $1'"
+  [[ -z $(program_windows) ]] || fail "windows were made: $(program_windows)"
+}
+
 # expect_saver_windows_look: what X adds to the saver windows: each one
 # override-redirect, named and classed; the pointer hidden and grabbed with
 # the keyboard, which goes to the last window; the single-instance lock held.
@@ -161,6 +185,73 @@ expect_monitors_seen() {
   xrandr --listmonitors | grep -q ' 0: +\*DUMMY0 ' || fail "DUMMY0 is not the primary: $(xrandr --listmonitors)"
 }
 
+# ---- snapshots -------------------------------------------------------------------
+
+# Every picture file (or temporary one) anywhere in the case's folder.
+snapshot_files() { find "$T" -type f \( -name 'Pic*' -o -name '.Pic*' \) | sort; }
+has_snapshots() { [[ $(count_lines "$(snapshot_files)") -eq $1 ]]; }
+
+# The one picture, in the default folder, named Pic<yyyymmddhhmmsszzz>.png
+# from today; prints its path.
+the_snapshot() {
+  local files
+  files=$(snapshot_files)
+  [[ $(count_lines "$files") -eq 1 ]] || { echo "want one picture, have: [$files]" >&2; return 1; }
+  [[ $files =~ ^$HOME/Pictures/Parqueta/Pic([0-9]{8})[0-9]{9}\.png$ ]] ||
+    { echo "picture $files is not ~/Pictures/Parqueta/Pic<17 digits>.png" >&2; return 1; }
+  [[ ${BASH_REMATCH[1]} == "$E2E_DAY_AT_START" || ${BASH_REMATCH[1]} == "$(date +%Y%m%d)" ]] ||
+    { echo "picture $files is not from today" >&2; return 1; }
+  printf '%s\n' "$files"
+}
+
+# expect_saved_message FILE: stdout says "Pic saved as FILE", and only that.
+expect_saved_message() {
+  wait_until "$E2E_WAIT" grep -q . "$T/out" || fail "nothing on stdout"
+  [[ $(cat "$T/out") == "Pic saved as $1" ]] || fail "stdout is '$(cat "$T/out")', not 'Pic saved as $1'"
+  [[ -z $(cat "$T/err") ]] || fail "stderr: $(cat "$T/err")"
+}
+
+# expect_snapshot_picture FILE W H: a W x H PNG that started from the screen.
+expect_snapshot_picture() { check_picture "$1" "$2" "$3" "$E2E_ROOT_COLOUR"; }
+
+# The pictures folder lies under a plain file, so it cannot be made.
+block_snapshot_folder() {
+  : > "$HOME/blocker"
+  # shellcheck disable=SC2016
+  printf 'XDG_PICTURES_DIR="$HOME/blocker/Pics"\n' > "$XDG_CONFIG_HOME/user-dirs.dirs"
+}
+
+# expect_snapshot_failure_said: stderr names the file and a reason; stdout
+# says nothing.
+expect_snapshot_failure_said() {
+  wait_until "$E2E_WAIT" grep -q . "$T/err" || fail "nothing on stderr"
+  local err
+  err=$(cat "$T/err")
+  note "stderr: $err"
+  grep -Eq "^parqueta: .*$HOME/blocker/Pics/Parqueta/Pic[0-9]{17}\.png'?: [^ ].*" <<< "$err" ||
+    fail "stderr does not name the file and a reason: $err"
+  [[ -z $(cat "$T/out") ]] || fail "stdout: $(cat "$T/out")"
+}
+
+# Nothing was written, not even a temporary file.
+expect_no_snapshot_made() {
+  [[ -z $(snapshot_files) ]] || fail "files made: $(snapshot_files)"
+  [[ $(cat "$HOME/blocker") == "" ]] || fail "the plain file changed"
+}
+
+# check_picture FILE W H COLOUR: a valid W x H PNG with at least a tenth of its
+# pixels in COLOUR (the screen it started from).
+check_picture() {
+  local file=$1 w=$2 h=$3 colour=$4 info count
+  [[ $(head -c 8 "$file" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "$file is not a PNG"
+  info=$(convert_ "$file" -format '%m %w %h' info: 2>&1) || fail "$file does not decode: $info"
+  [[ $info == "PNG $w $h" ]] || fail "$file is '$info', not PNG $w $h"
+  count=$(convert_ "$file" -format %c histogram:info:- | awk -v c="#${colour^^}" 'index($0, c) {print $1+0; exit}')
+  ((${count:-0} * 10 >= w * h)) || fail "$file has ${count:-0} pixels of #$colour: not the picture from the screen"
+  note "ok: $file is a $w x $h PNG, ${count} pixels #$colour"
+}
+
+
 # ---- input and output ---------------------------------------------------------
 
 # pointer_move X Y: moves the pointer there (one motion event).
@@ -200,15 +291,22 @@ about_focus_is() { [[ $(about_focus) == "$1" ]]; }
 # The child window of the box whose WM_CLASS instance is NAME.
 about_control() { xwininfo_ -id "$ABOUT" -tree | awk -v n="(\"$1\"" 'index($0, n) {print $1; exit}'; }
 
-# about_click NAME: a left click in the middle of that control.
-about_click() {
+# about_click NAME / about_double_click NAME: in the middle of that control.
+about_click() { _about_click_on "$1" click 1; }
+about_double_click() { _about_click_on "$1" click --repeat 2 --delay 80 1; }
+_about_click_on() {
   local id x y w h
   id=$(about_control "$1")
   [[ -n $id ]] || fail "no control $1"
+  shift
   read -r x y w h < <(xwininfo_ -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}')
-  xdo mousemove $((x + w / 2)) $((y + h / 2)) click 1
+  xdo mousemove $((x + w / 2)) $((y + h / 2)) "$@"
 }
 
-# link_count_is N: the xdg-open stand-in has logged N lines.
-link_count_is() { [[ $(wc -l < "$LINK_LOG" 2> /dev/null || echo 0) -eq $1 ]]; }
+# The close command of a window manager (WM_DELETE_WINDOW).
+about_close_window() { xprobe delete "$ABOUT" || fail "could not send WM_DELETE_WINDOW"; }
+expect_about_gone() { ! has_about_window || fail "the About window stays"; }
+# The links opened (the xdg-open stand-in logs each argument on a line).
+opened_links() { cat "$LINK_LOG" 2> /dev/null || true; }
+

@@ -31,7 +31,7 @@
 #
 # Each case runs in a subshell with its own scratch folder $T (kept with
 # --keep), HOME=$T/home, XDG_RUNTIME_DIR (mode 700), XDG_CONFIG_HOME,
-# XDG_DATA_HOME and XDG_CACHE_HOME under it, the root window painted
+# XDG_DATA_HOME and XDG_CACHE_HOME under it, E2E_DAY_AT_START (yyyymmdd), the root window painted
 # E2E_ROOT_COLOUR and the pointer at 500,400. `fail MESSAGE` ends it as
 # failed; `note MESSAGE` only logs. Its output is shown when it fails.
 # Whatever it started is ended afterwards. Every wait is bounded (wait_until);
@@ -153,6 +153,7 @@ e2e_run_case() {
     set -uo pipefail
     T=$dir
     E2E_CASE_NAME=$name
+    E2E_DAY_AT_START=$(date +%Y%m%d)
     export HOME=$dir/home XDG_RUNTIME_DIR=$dir/run XDG_CONFIG_HOME=$dir/config
     export XDG_DATA_HOME=$dir/data XDG_CACHE_HOME=$dir/cache
     unset XSCREENSAVER_WINDOW XDG_PICTURES_DIR
@@ -257,3 +258,4 @@ WEB_LINK='http://parqueta.example/'
 share_of_colour() {
   convert_ "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" -format '%[fx:mean]' info:
 }
+
