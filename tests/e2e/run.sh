@@ -5,13 +5,15 @@
 # The cases are in tests/e2e/cases/ (how to add one: tests/e2e/lib/harness.sh).
 #
 #   tests/e2e/run.sh --driver x11|wine [--driver ...] [--build-root DIR]
-#                    [--only REGEX] [--keep] [--list]
+#                    [--x11-tree NAME] [--only REGEX] [--keep] [--list]
 #
 #   --driver      run the cases on this driver; given twice (or "x11,wine"),
 #                 both drivers run one after the other on the same X server
 #   --build-root  the folder holding the build trees (default: build): the
 #                 x11 driver uses DIR/release, the wine driver DIR/win64,
 #                 DIR/win32 and DIR/win64-noversion
+#   --x11-tree    the x11 driver's build tree under the build root instead of
+#                 release (e.g. libcxx, the program built with clang and libc++)
 #   --only        only the cases whose names match the extended regex
 #   --keep        keep the scratch folder (each case's log and files)
 #   --list        list the selected cases and their layouts, run nothing
@@ -31,6 +33,7 @@ usage() {
 
 drivers=()
 build_root=$REPO/build
+x11_tree=release
 keep=0
 list=0
 E2E_ONLY=""
@@ -38,6 +41,7 @@ while (($# > 0)); do
   case $1 in
     --driver) (($# > 1)) || usage; IFS=, read -r -a more <<< "$2"; drivers+=("${more[@]}"); shift 2 ;;
     --build-root) (($# > 1)) || usage; build_root=$2; shift 2 ;;
+    --x11-tree) (($# > 1)) || usage; x11_tree=$2; shift 2 ;;
     --only) (($# > 1)) || usage; E2E_ONLY=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     --list) list=1; shift ;;
@@ -101,7 +105,8 @@ for driver in "${drivers[@]}"; do
   driver_started=$SECONDS
   (
     source "$E2E_DIR/lib/driver-$driver.sh"
-    E2E_PARQUETA=$build_root/release/src/platform/x11/parqueta
+    E2E_PARQUETA=$build_root/$x11_tree/src/platform/x11/parqueta
+    # The probe comes from the release tree: the libcxx tree builds none.
     E2E_XPROBE=$build_root/release/tests/e2e/tools/xprobe
     E2E_BUILD_ROOT=$build_root
     if ! driver_setup; then
