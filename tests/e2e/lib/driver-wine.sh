@@ -223,14 +223,28 @@ saver_process_windows() {
 }
 
 # "HWND WxH+X+Y mapped|unmapped" and then winprobe's fields, for each saver
-# window (class ParquetaSaverWindow) in creation order: each window shown
-# comes on top, so that is the z-order reversed. The first is the main one.
+# window (class ParquetaSaverWindow), in the order of the monitors they cover
+# (the main one first; the windows are made in that order, which
+# expect_saver_windows_look checks), then any other.
 saver_windows() {
-  local line
-  saver_process_windows | grep 'class="ParquetaSaverWindow"' | tac | while IFS= read -r line; do
-    printf '%s %s %s %s\n' "$(field "$line" hwnd)" "$(ltrb_rect "$(field "$line" rect)")" \
-      "$([[ $(field "$line" visible) == 1 ]] && echo mapped || echo unmapped)" "$line"
+  local -a lines
+  local rect line listed=" "
+  mapfile -t lines < <(saver_process_windows | grep 'class="ParquetaSaverWindow"')
+  for rect in "${E2E_MONITORS[@]}"; do
+    rect=$(rect_ltrb "$rect")
+    for line in "${lines[@]}"; do
+      [[ $(field "$line" rect) == "$rect" && $listed != *" $(field "$line" hwnd) "* ]] || continue
+      _saver_window_line "$line"
+      listed+="$(field "$line" hwnd) "
+    done
   done
+  for line in "${lines[@]}"; do
+    [[ $listed == *" $(field "$line" hwnd) "* ]] || _saver_window_line "$line"
+  done
+}
+_saver_window_line() {
+  printf '%s %s %s %s\n' "$(field "$1" hwnd)" "$(ltrb_rect "$(field "$1" rect)")" \
+    "$([[ $(field "$1" visible) == 1 ]] && echo mapped || echo unmapped)" "$1"
 }
 saver_window() { saver_windows | sed -n "${1}p" | cut -d' ' -f1; }
 mapped_savers() { saver_windows | grep -c '^[^ ]* [^ ]* mapped '; }
@@ -266,11 +280,15 @@ expect_error_message() {
 readonly E2E_FRAME_STYLES=$((0x00CF0000))   # WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX
 readonly E2E_FRAME_EXSTYLES=$((0x00020301)) # WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE
 
-# expect_saver_windows_look: what Windows adds to the saver windows: each a
-# borderless pop-up whose client area is the whole window; no other window
-# of the program shows.
+# expect_saver_windows_look: what Windows adds to the saver windows: made in
+# the monitors' order (each window shown comes on top, so the z-order,
+# topmost first, is that order reversed); each a borderless pop-up whose
+# client area is the whole window; no other window of the program shows.
 expect_saver_windows_look() {
-  local line rect style exstyle others
+  local line rect style exstyle others by_monitor by_z
+  by_monitor=$(saver_windows | cut -d' ' -f1)
+  by_z=$(saver_process_windows | grep 'class="ParquetaSaverWindow"' | tac | sed 's/.* hwnd=\([^ ]*\).*/\1/')
+  [[ $by_z == "$by_monitor" ]] || fail "the windows were not made in the monitors' order: z-order [$by_z], monitors [$by_monitor]"
   while read -r line; do
     rect=$(field "$line" rect)
     [[ $(field "$line" client) == "$rect" ]] || fail "a window has a frame: client area $(field "$line" client) of $rect"

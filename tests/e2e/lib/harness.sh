@@ -101,7 +101,7 @@ wait_until() {
   local seconds=$1
   shift
   local deadline
-  deadline=$(($(date +%s%N) + $(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1e9 }')))
+  deadline=$(($(date +%s%N) + $(awk -v s="$seconds" 'BEGIN { printf "%.0f", s * 1e9 }')))
   while (($(date +%s%N) < deadline)); do
     "$@" && return 0
     sleep 0.05
