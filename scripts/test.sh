@@ -61,13 +61,12 @@ build_preset win64-noversion
 stage "Windows unit tests under Wine"
 "$REPO/tests/e2e/run-windows-unit-tests.sh" "$REPO/build/win64"
 
-stage "End-to-end: the Linux saver on X"
+stage "End-to-end: the Linux saver, then Parqueta.scr under Wine, on one X server"
 # Its last line is "N passed, M failed".
-timeout -k 30 1200 "$REPO/tests/e2e/run.sh" --driver x11 --build-root "$REPO/build"
+timeout -k 30 2400 "$REPO/tests/e2e/run.sh" --driver x11,wine --build-root "$REPO/build"
 
-stage "End-to-end: static checks and Parqueta.scr under Wine"
-timeout -k 30 1800 "$REPO/tests/e2e/run-windows-saver.sh" "$REPO/build"
-
-stage "End-to-end: the About box under Wine"
-timeout -k 30 900 "$REPO/tests/e2e/about/run.sh" "$REPO/build/win64/src/platform/win32/Parqueta.scr" \
-  "$REPO/build/win64-noversion/src/platform/win32/Parqueta.scr"
+stage "End-to-end: the Linux saver built with clang and libc++, each way of ending it"
+# Ending the saver tears its windows down: the same order of destruction
+# must hold with another C++ library.
+timeout -k 30 900 "$REPO/tests/e2e/run.sh" --driver x11 --x11-tree libcxx --build-root "$REPO/build" \
+  --only '^(windows_(single|dual|triple)|button_1_ends|key_a_ends|signals_end_cleanly|clicks_hide_other_windows|snapshot_on_second_window)$'

@@ -151,7 +151,7 @@ case_about_texts() {
     [[ -n $id ]] || fail "no child window of class $name: $(xwininfo_ -id "$ABOUT" -tree)"
     got=$(xprop_ -id "$id" -notype WM_NAME _NET_WM_NAME | tr '\n' '|')
     [[ $got == "WM_NAME = \"$text\"|_NET_WM_NAME = \"$text\"|" ]] || fail "$name says $got, not \"$text\""
-    xwininfo_ -id "$ABOUT" -tree | grep -qF "$id \"$text\": (\"$name\" \"Parqueta\")" ||
+    grep -qF "$id \"$text\": (\"$name\" \"Parqueta\")" <<< "$(xwininfo_ -id "$ABOUT" -tree)" ||
       fail "$name is not shown in the window tree with its text"
   done
   note "ok: all texts"

@@ -115,7 +115,7 @@ case_keys_follow_focus() {
   type_key x
   wait_until "$E2E_WAIT" window_unmapped "$second" || fail "the first key did not hide the last window: $(saver_windows)"
   expect_running "the first key"
-  [[ $(saver_windows | grep -c '^[^ ]* [^ ]* mapped ') -eq 1 ]] && window_mapped "$MAIN" ||
+  [[ $(grep -c '^[^ ]* [^ ]* mapped ' <<< "$(saver_windows)") -eq 1 ]] && window_mapped "$MAIN" ||
     fail "the main window should be the one shown: $(saver_windows)"
   wait_until "$E2E_WAIT" focus_is "$MAIN" || fail "the focus did not move to the main window"
   type_key y

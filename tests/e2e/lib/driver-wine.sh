@@ -247,10 +247,10 @@ _saver_window_line() {
     "$([[ $(field "$1" visible) == 1 ]] && echo mapped || echo unmapped)" "$1"
 }
 saver_window() { saver_windows | sed -n "${1}p" | cut -d' ' -f1; }
-mapped_savers() { saver_windows | grep -c '^[^ ]* [^ ]* mapped '; }
+mapped_savers() { grep -c '^[^ ]* [^ ]* mapped ' <<< "$(saver_windows)"; }
 has_mapped_savers() { [[ $(mapped_savers) == "$1" ]]; }
-window_mapped() { saver_windows | grep -q "^$1 [^ ]* mapped "; }
-window_unmapped() { saver_windows | grep -q "^$1 [^ ]* unmapped "; }
+window_mapped() { grep -q "^$1 [^ ]* mapped " <<< "$(saver_windows)"; }
+window_unmapped() { grep -q "^$1 [^ ]* unmapped " <<< "$(saver_windows)"; }
 # The window holding the keyboard focus (of the foreground thread).
 focused_window() { field "$(probe focus)" focus; }
 focus_is() { [[ $(focused_window) == "$1" ]]; }

@@ -115,11 +115,11 @@ expect_running() {
 # named Parqueta, in creation order: the first is the main one.
 saver_windows() { xprobe savers; }
 saver_window() { saver_windows | sed -n "${1}p" | cut -d' ' -f1; }
-mapped_savers() { saver_windows | grep -c ' mapped '; }
+mapped_savers() { grep -c ' mapped ' <<< "$(saver_windows)"; }
 has_mapped_savers() { [[ $(mapped_savers) == "$1" ]]; }
-window_mapped() { saver_windows | grep -q "^$1 .* mapped "; }
-window_unmapped() { saver_windows | grep -q "^$1 .* unmapped "; }
-window_sized() { saver_windows | grep -q "^$1 $2+"; }
+window_mapped() { grep -q "^$1 .* mapped " <<< "$(saver_windows)"; }
+window_unmapped() { grep -q "^$1 .* unmapped " <<< "$(saver_windows)"; }
+window_sized() { grep -q "^$1 $2+" <<< "$(saver_windows)"; }
 focused_window() { xprobe focus; }
 focus_is() { [[ $(xprobe focus) == "$1" ]]; }
 
@@ -153,7 +153,7 @@ expect_saver_windows_look() {
     [[ $line == *" mapped override parqueta/Parqueta" ]] || fail "window '$line' is not override-redirect parqueta/Parqueta"
   done < <(saver_windows)
   id=$(saver_window 1)
-  xprop_ -id "$id" WM_NAME WM_CLASS | tr -d '\n' | grep -q 'WM_NAME(STRING) = "Parqueta"WM_CLASS(STRING) = "parqueta", "Parqueta"' ||
+  grep -q 'WM_NAME(STRING) = "Parqueta"WM_CLASS(STRING) = "parqueta", "Parqueta"' <<< "$(xprop_ -id "$id" WM_NAME WM_CLASS | tr -d '\n')" ||
     fail "the main window's WM_NAME and WM_CLASS: $(xprop_ -id "$id" WM_NAME WM_CLASS)"
   expect_pointer_hidden "over the saver"
   xprobe grabbed || fail "the keyboard and pointer are not both grabbed"
@@ -182,7 +182,7 @@ expect_monitors_seen() {
   for ((i = 0; i < E2E_MONITOR_COUNT; i++)); do want+="DUMMY$i ${E2E_MONITORS[$i]}"$'\n'; done
   got=$(display_monitors)
   [[ $got == "${want%$'\n'}" ]] || fail "X shows [$got], wanted [${want%$'\n'}]"
-  xrandr --listmonitors | grep -q ' 0: +\*DUMMY0 ' || fail "DUMMY0 is not the primary: $(xrandr --listmonitors)"
+  grep -q ' 0: +\*DUMMY0 ' <<< "$(xrandr --listmonitors)" || fail "DUMMY0 is not the primary: $(xrandr --listmonitors)"
 }
 
 # ---- snapshots -------------------------------------------------------------------
