@@ -21,6 +21,7 @@
 # The last line is "N passed, M failed"; the exit status is 1 when a case
 # failed, 2 on a usage or set-up error. E2E_WAIT, E2E_LIMIT and E2E_TRACE=1
 # (each case's commands traced into its log) are described in lib/harness.sh.
+# shellcheck disable=SC2034  # the variables it sets are read by the sourced files
 set -uo pipefail
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -381,6 +381,7 @@ e2e_case --on wine about_cursor case_about_cursor
 # "Version number not available.", sized and centred; Close has the focus at
 # open and space closes the box with status 0.
 case_about_without_version() {
+  # shellcheck disable=SC2034  # read by saver_folder
   E2E_SCR_UNDER_TEST=$E2E_SCR_NOVERSION
   about_start_with_layout /c
   wait_until "$E2E_WAIT" about_focus_is ButtonClose || fail "the focus starts on $(about_focus), not ButtonClose"

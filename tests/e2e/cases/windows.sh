@@ -96,7 +96,7 @@ e2e_case --on x11 --layout triple starts_from_screen case_starts_from_screen
 # colour, every monitor first shows mostly that colour (the picture is a copy
 # of the screen), and then more and more pixels differ from it.
 case_picture_starts_from_the_screen_and_changes() {
-  local i shot share first=() last=() done_count n=0 rect
+  local i shot share first=() last=() done_count n=0
   pointer_move 500 400
   saver_start /s
   # The first screenshot as soon as X has the windows mapped (asking X is much

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034  # its variables are read by the cases and the other files
 # The Wine driver: the 64-bit Parqueta.scr under Wine 8.0 on the harness's X
 # server, in one throwaway prefix whose server restarts when the layout
 # changes. Input is real X input (xdotool); the windows are read from inside

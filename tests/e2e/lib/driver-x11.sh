@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034  # its variables are read by the cases and the other files
 # The X11 driver: the Linux program, parqueta, on the harness's X server.
 # Input is real X input through XTEST (xdotool); what the program shows is read
 # back from the server (xprobe, built with the program as a target of the

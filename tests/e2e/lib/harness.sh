@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034  # its variables are read by the cases and the other files
 # The end-to-end harness: registering cases, running each one fresh, bounded
 # waits, and the PASS/FAIL bookkeeping. The platform is a driver
 # (lib/driver-x11.sh, lib/driver-wine.sh) with the same verbs on each; the
@@ -223,7 +224,6 @@ e2e_use_layout() {
   local layout=$1
   IFS=, read -r -a E2E_MONITORS <<< "${E2E_LAYOUTS[$layout]}"
   E2E_MONITOR_COUNT=${#E2E_MONITORS[@]}
-  E2E_LAYOUT=$layout
   display_use "${E2E_LAYOUTS[$layout]}" || return 1
   driver_layout_changed "$layout"
 }
