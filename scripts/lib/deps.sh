@@ -18,9 +18,10 @@ DEPS_FUZZ=(clang libclang-rt-14-dev)
 DEPS_LIBCXX=(clang libc++-14-dev libc++abi-14-dev libgtest-dev)
 # The end-to-end tests: Xorg with the dummy driver (tests/e2e/lib/display.sh)
 # and the X tools they drive and watch it with (x11-xkb-utils and xkb-data:
-# other keyboard layouts).
-DEPS_E2E=(xserver-xorg-core xserver-xorg-video-dummy x11-utils x11-xserver-utils xdotool
-  imagemagick procps x11-xkb-utils xkb-data)
+# other keyboard layouts); Xvfb for the About box at other resolutions; the
+# real XScreenSaver daemon (xwd: its screenshots).
+DEPS_E2E=(xserver-xorg-core xserver-xorg-video-dummy xvfb x11-utils x11-xserver-utils x11-apps
+  x11-xkb-utils xkb-data xdotool imagemagick procps diffutils xscreensaver xscreensaver-data)
 # Cross compilers. The -posix thread-model compilers are the ones with
 # std::thread (see cmake/mingw-w64-*.cmake).
 DEPS_WINDOWS=(cmake make libgtest-dev

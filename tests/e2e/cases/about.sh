@@ -170,15 +170,13 @@ e2e_case --on x11 about_texts case_about_texts
 
 # ---- Windows only --------------------------------------------------------------
 # The box's layout, fonts, colours and cursor, read from inside its process
-# by aboutprobe. A case lists every problem it finds before it fails.
+# by aboutprobe.
 
 CLIENT_WIDTH=437
 OUTER_HEIGHT=616
 ID_EMAIL=101
 ID_WEB=102
 ID_CLOSE=103
-PROBLEMS=()
-
 expect_eq() { # WHAT EXPECTED ACTUAL
   [[ $2 == "$3" ]] || PROBLEMS+=("$1: expected [$2], got [$3]")
 }
@@ -186,11 +184,6 @@ expect_ok() { # WHAT COMMAND...: the command succeeds
   local what=$1
   shift
   "$@" > /dev/null || PROBLEMS+=("$what")
-}
-no_problems() {
-  ((${#PROBLEMS[@]} == 0)) && return 0
-  printf '  %s\n' "${PROBLEMS[@]}"
-  fail "${#PROBLEMS[@]} problems"
 }
 
 # The layout line of the child whose FIELD is VALUE (the first one).

@@ -34,7 +34,8 @@
 # --keep), HOME=$T/home, XDG_RUNTIME_DIR (mode 700), XDG_CONFIG_HOME,
 # XDG_DATA_HOME and XDG_CACHE_HOME under it, E2E_DAY_AT_START (yyyymmdd), the root window painted
 # E2E_ROOT_COLOUR and the pointer at 500,400. `fail MESSAGE` ends it as
-# failed; `note MESSAGE` only logs. Its output is shown when it fails.
+# failed; `note MESSAGE` only logs; `problem MESSAGE` notes a failure and
+# goes on (the case fails at its end). Its output is shown when it fails.
 # Whatever it started is ended afterwards. Every wait is bounded (wait_until);
 # nothing sleeps a fixed time to see whether something happened.
 
@@ -95,6 +96,16 @@ fail() {
   exit 1
 }
 note() { printf '%s\n' "$*"; }
+
+# A case that checks many things may list every problem it finds with
+# `problem MESSAGE` and fail once at the end with no_problems.
+PROBLEMS=()
+problem() { PROBLEMS+=("$*"); }
+no_problems() {
+  ((${#PROBLEMS[@]} == 0)) && return 0
+  printf '  %s\n' "${PROBLEMS[@]}"
+  fail "${#PROBLEMS[@]} problems"
+}
 
 # wait_until SECONDS COMMAND...: polls COMMAND until it succeeds, at most
 # SECONDS (a decimal is fine); the status is COMMAND's last one.
@@ -164,6 +175,9 @@ e2e_run_case() {
     fi
     driver_case_begin || fail "could not prepare the case"
     eval "${E2E_CASE_COMMANDS[$i]}"
+    status=$?
+    no_problems
+    exit "$status"
   ) > "$dir/log" 2>&1 || rc=$?
   e2e_end_tracked >> "$dir/log" 2>&1
   driver_case_end >> "$dir/log" 2>&1
