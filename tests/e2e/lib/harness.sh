@@ -17,12 +17,24 @@
 #          expect_ended 0 "a click on the main window"
 #        }
 #
-#      The verbs (see the drivers for details): saver_start [ARGS],
-#      saver_show COUNT [ARGS], saver_run ARGS (to its end: STATUS, $T/out,
-#      $T/err), saver_windows, saver_window N, window_mapped ID,
-#      window_unmapped ID, focus_is ID, pointer_move X Y, click [BUTTON],
-#      type_key KEY..., expect_running WHAT, expect_ended STATUS WHAT,
-#      screenshot FILE, about_start [ARGS], about_control NAME, ...
+#      The verbs, the same in both drivers (each driver file explains them):
+#        the program: saver_start [ARGS], saver_show COUNT [ARGS], saver_run
+#          ARGS (to its end; STATUS), running, expect_running WHAT,
+#          expect_ended STATUS WHAT, expect_quiet WHAT, expect_error_message
+#        its windows: saver_windows ("ID WxH+X+Y mapped|unmapped ...", main
+#          first), saver_window N, window_mapped ID, window_unmapped ID,
+#          has_mapped_savers N, program_windows, focused_window, focus_is ID,
+#          expect_saver_windows_look, expect_saver_gone, expect_pointer_hidden,
+#          expect_monitors_seen
+#        input and output: pointer_move X Y, click [BUTTON], type_key KEY...,
+#          screenshot FILE
+#        snapshots: snapshot_files, has_snapshots N, the_snapshot,
+#          expect_saved_message FILE, expect_snapshot_picture FILE W H,
+#          block_snapshot_folder, expect_snapshot_failure_said,
+#          expect_no_snapshot_made
+#        the About box: about_start [ARGS], about_focus, about_focus_is NAME,
+#          about_click NAME, about_double_click NAME, about_close_window,
+#          about_count, expect_about_gone, opened_links
 #   2. Register it under the function:
 #        e2e_case [--layout single|dual|triple] [--on x11|wine] NAME FUNCTION [ARGS...]
 #      Without --on it runs on every driver: write a behaviour the platforms
@@ -32,12 +44,13 @@
 #
 # Each case runs in a subshell with its own scratch folder $T (kept with
 # --keep), HOME=$T/home, XDG_RUNTIME_DIR (mode 700), XDG_CONFIG_HOME,
-# XDG_DATA_HOME and XDG_CACHE_HOME under it, E2E_DAY_AT_START (yyyymmdd), the root window painted
-# E2E_ROOT_COLOUR and the pointer at 500,400. `fail MESSAGE` ends it as
+# XDG_DATA_HOME and XDG_CACHE_HOME under it, E2E_DAY_AT_START (yyyymmdd),
+# the root window painted E2E_ROOT_COLOUR and the pointer at 500,400. E2E_MONITORS
+# and E2E_MONITOR_COUNT describe the layout. `fail MESSAGE` ends it as
 # failed; `note MESSAGE` only logs; `problem MESSAGE` notes a failure and
 # goes on (the case fails at its end). Its output is shown when it fails.
-# Whatever it started is ended afterwards. Every wait is bounded (wait_until);
-# nothing sleeps a fixed time to see whether something happened.
+# Whatever it started (e2e_track) is ended afterwards. Every wait is bounded
+# (wait_until).
 
 # Seconds a case waits for something that should happen (a window, an exit).
 E2E_WAIT=${E2E_WAIT:-20}
