@@ -7,7 +7,7 @@
 
 # Windows' own DLLs; the C++ runtime is linked in, so libstdc++-6,
 # libgcc_s_* and libwinpthread-1 must never appear.
-E2E_SYSTEM_DLLS='^(kernel32|user32|gdi32|shell32|version|advapi32|comctl32|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$'
+E2E_SYSTEM_DLLS='^(kernel32|user32|gdi32|shell32|version|advapi32|comctl32|ole32|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$'
 
 # case_imports_system_dlls_only FILE_VARIABLE OBJDUMP
 case_imports_system_dlls_only() {

@@ -72,6 +72,11 @@ driver_case_begin() {
 # A Windows process whose loader was ended goes with it; if one is somehow
 # still there, it would hold the single-instance lock for the next case.
 driver_case_end() {
+  local user
+  # The plain file block_snapshot_folder put where the pictures go next.
+  for user in "$WINEPREFIX"/drive_c/users/*/; do
+    [[ -f $user/Pictures/Parqueta ]] && rm -f "$user/Pictures/Parqueta"
+  done
   if probe windows Parqueta.scr > /dev/null 2>&1; then
     echo "a Parqueta.scr process is still there; restarting Wine"
     wine_server_restart
@@ -368,8 +373,31 @@ expect_snapshot_picture() {
   return 0
 }
 
-# "data" is a plain file, so no folder can be made there.
-block_snapshot_folder() { echo "not a folder" > "$(saver_folder)/data"; }
+# The prefix user's Pictures folder (C:\users\NAME\Pictures), made a real
+# folder inside the prefix: Wine links it to the Linux home, where no test may
+# write.
+prefix_pictures_folder() {
+  local user pictures
+  user=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
+  [[ -n $user ]] || fail "no user folder in the prefix"
+  pictures=$user/Pictures
+  if [[ -L $pictures ]]; then
+    rm -f "$pictures" || fail "could not unlink $pictures"
+  fi
+  mkdir -p "$pictures" || fail "could not make $pictures"
+  printf '%s\n' "$pictures"
+}
+
+# "data" beside the .scr is a plain file, and so is Parqueta in the user's
+# Pictures folder, where the picture goes next: no folder can be made in
+# either place. (driver_case_end takes the second file away.)
+block_snapshot_folder() {
+  local pictures
+  echo "not a folder" > "$(saver_folder)/data"
+  pictures=$(prefix_pictures_folder)
+  rm -rf "$pictures/Parqueta"
+  echo "not a folder" > "$pictures/Parqueta"
+}
 
 # expect_snapshot_failure_said: a box with an icon names the file and the
 # reason; the saver runs while it shows; OK takes it away.
@@ -386,13 +414,18 @@ expect_snapshot_failure_said() {
   wait_until "$E2E_WAIT" no_message_box || fail "the box stays after OK"
 }
 
-# The file named data is as it was, and nothing else was left beside it.
+# The files named data and Parqueta are as they were, and nothing else was
+# left beside them.
 expect_no_snapshot_made() {
-  local folder stuff
+  local folder pictures stuff
   folder=$(saver_folder)
+  pictures=$(prefix_pictures_folder)
   [[ $(< "$folder/data") == "not a folder" ]] || fail "the file named data was changed"
   stuff=$(cd "$folder" && find . -mindepth 1 | sort | tr '\n' ' ')
   [[ $stuff == "./Parqueta.scr ./data " ]] || fail "files left behind: $stuff"
+  [[ $(< "$pictures/Parqueta") == "not a folder" ]] || fail "the file named Parqueta in Pictures was changed"
+  stuff=$(cd "$pictures" && find . -mindepth 1 | sort | tr '\n' ' ')
+  [[ $stuff == "./Parqueta " ]] || fail "files left in Pictures: $stuff"
 }
 
 # Little-endian unsigned (u) or signed (d) integer of SIZE bytes at OFFSET.
