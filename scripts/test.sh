@@ -45,10 +45,6 @@ stage "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 build_preset sanitize
 ctest --preset sanitize -j "$(nproc)"
 
-stage "Unit tests built with clang and libc++"
-build_preset libcxx
-ctest --preset libcxx -j "$(nproc)"
-
 stage "Fuzzing the BMP reader"
 build_preset fuzz
 ctest --preset fuzz
@@ -64,6 +60,11 @@ stage "Windows unit tests under Wine"
 stage "End-to-end: the Linux saver, then Parqueta.scr under Wine, on one X server"
 # Its last line is "N passed, M failed".
 timeout -k 30 2400 "$REPO/tests/e2e/run.sh" --driver x11,wine --build-root "$REPO/build"
+
+# Last, so that a failure here still lets every other stage run first.
+stage "Unit tests built with clang and libc++"
+build_preset libcxx
+ctest --preset libcxx -j "$(nproc)"
 
 stage "End-to-end: the Linux saver built with clang and libc++, each way of ending it"
 # Ending the saver tears its windows down: the same order of destruction
