@@ -147,17 +147,17 @@ case_setup_program_file() {
   [[ $(field "$out" file) == "$(installer_version)" ]] || fail "file version $(field "$out" file)"
   [[ $(field "$out" product) == "$(installer_version)" ]] || fail "product version $(field "$out" product)"
   [[ $(text_of "${out/description=/text=}") == "Parqueta Screensaver Setup" ]] || fail "description: $out"
-  python3 - "$E2E_DIR/../../resources/Parqueta.ico" "$SETUP" <<'EOF' || fail "the setup program lacks a picture of Parqueta.ico"
-import struct, sys
-ico = open(sys.argv[1], 'rb').read()
-exe = open(sys.argv[2], 'rb').read()
-count = struct.unpack_from('<H', ico, 4)[0]
-for i in range(count):
-    size, offset = struct.unpack_from('<II', ico, 6 + 16 * i + 8)
-    if ico[offset:offset + size] not in exe:
-        sys.exit(f"picture {i} ({size} bytes) is missing")
-print(f"all {count} pictures of the icon are in the setup program")
-EOF
+  perl -e '
+    local $/;
+    open(my $ico, "<:raw", $ARGV[0]) or die "$ARGV[0]: $!\n"; my $i = <$ico>;
+    open(my $exe, "<:raw", $ARGV[1]) or die "$ARGV[1]: $!\n"; my $e = <$exe>;
+    my $count = unpack("v", substr($i, 4, 2));
+    for my $n (0 .. $count - 1) {
+      my ($size, $offset) = unpack("V V", substr($i, 6 + 16 * $n + 8, 8));
+      index($e, substr($i, $offset, $size)) >= 0 or die "picture $n ($size bytes) is missing\n";
+    }
+    print "all $count pictures of the icon are in the setup program\n";
+  ' "$E2E_DIR/../../resources/Parqueta.ico" "$SETUP" || fail "the setup program lacks a picture of Parqueta.ico"
 }
 e2e_case --on wine installer_setup_program_file case_setup_program_file
 
