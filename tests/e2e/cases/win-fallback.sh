@@ -3,22 +3,9 @@
 # Parqueta in the user's Pictures folder, and the message says so; only when
 # both places fail does an error box name both attempts and their reasons.
 # The space goes to the second of two windows, so the box stays up to be read
-# (on the main window the program ends and takes the box with it).
-
-# The prefix user's Pictures folder (C:\users\NAME\Pictures), made a real
-# folder inside the prefix: Wine links it to the Linux home, where no test may
-# write.
-fallback_pictures() {
-  local user pictures
-  user=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
-  [[ -n $user ]] || fail "no user folder in the prefix"
-  pictures=$user/Pictures
-  if [[ -L $pictures ]]; then
-    rm -f "$pictures" || fail "could not unlink $pictures"
-  fi
-  mkdir -p "$pictures" || fail "could not make $pictures"
-  printf '%s\n' "$pictures"
-}
+# (on the main window the program ends and takes the box with it). The
+# Pictures folder is the prefix's own (prefix_pictures_folder), never the
+# Linux home Wine links it to.
 
 # Everything under FOLDER, one relative path a line, sorted, on one line.
 fallback_listing() { (cd "$1" && find . -mindepth 1 | sort | tr '\n' ' '); }
@@ -39,7 +26,7 @@ fallback_space_on_second() {
 case_fallback_data_is_a_file() {
   local folder pictures files file box
   folder=$(saver_folder)
-  pictures=$(fallback_pictures)
+  pictures=$(prefix_pictures_folder)
   rm -rf "$pictures/Parqueta"
   echo "not a folder" > "$folder/data"
   fallback_space_on_second
@@ -69,7 +56,7 @@ e2e_case --on wine --layout dual snapshot_fallback_data_is_a_file case_fallback_
 case_fallback_both_fail() {
   local folder pictures box said data_file pictures_file
   folder=$(saver_folder)
-  pictures=$(fallback_pictures)
+  pictures=$(prefix_pictures_folder)
   rm -rf "$pictures/Parqueta"
   echo "not a folder" > "$folder/data"
   echo "not a folder either" > "$pictures/Parqueta"
@@ -109,7 +96,7 @@ e2e_case --on wine --layout dual snapshot_fallback_both_fail case_fallback_both_
 case_fallback_on_the_main_window() {
   local folder pictures files
   folder=$(saver_folder)
-  pictures=$(fallback_pictures)
+  pictures=$(prefix_pictures_folder)
   rm -rf "$pictures/Parqueta"
   echo "not a folder" > "$folder/data"
   pointer_move 500 400
