@@ -17,12 +17,23 @@ constexpr int kStep = LayoutScale::kDesignDpi / 4;
 std::optional<int> ParseDpiSetting(std::string_view value) {
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
   while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-  double dpi = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), dpi);
-  if (error != std::errc() || end != value.data() + value.size() || !(dpi >= 1 && dpi <= kMaxDpi)) {
+  // Digits with an optional decimal fraction, read by hand: libc++ has no
+  // from_chars for floating point, and strtod would follow the locale.
+  const std::size_t point = value.find('.');
+  const std::string_view whole = value.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : value.substr(point + 1);
+  int dpi = 0;
+  const auto [end, error] = std::from_chars(whole.data(), whole.data() + whole.size(), dpi);
+  if (whole.empty() || error != std::errc() || end != whole.data() + whole.size()) return std::nullopt;
+  if (point != std::string_view::npos && (fraction.empty() || !std::all_of(fraction.begin(), fraction.end(), [](char c) {
+                                            return c >= '0' && c <= '9';
+                                          }))) {
     return std::nullopt;
   }
-  return static_cast<int>(dpi + 0.5);
+  if (dpi < 1) return std::nullopt;
+  if (!fraction.empty() && fraction.front() >= '5') ++dpi;  // to the nearest, halves up
+  if (dpi < 1 || dpi > kMaxDpi) return std::nullopt;
+  return dpi;
 }
 
 int DpiFromPhysicalSize(int pixels, int millimetres) {

@@ -117,6 +117,7 @@ TEST(AboutLayoutScale, DpiComesFromTheSettingElseThePhysicalSize) {
       {"192", 192}, {"144.0", 144}, {" 120 ", 120}, {"96.5", 97}, {"960", 960},
       {"", std::nullopt}, {"abc", std::nullopt}, {"192dpi", std::nullopt}, {"0", std::nullopt},
       {"-96", std::nullopt}, {"961", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
+      {"0.6", std::nullopt}, {".5", std::nullopt}, {"96.", std::nullopt}, {"960.5", std::nullopt}, {"1e2", std::nullopt},
   };
   for (const Setting& s : settings) EXPECT_EQ(ParseDpiSetting(s.text), s.dpi) << '"' << s.text << '"';
 

@@ -122,6 +122,9 @@ X11Surface::~X11Surface() { application_.Unregister(*this); }
 
 void X11Surface::ForgetWindow() {
   owned_.Release();
+  // Made on a window that may have gone first: the server may never have made it,
+  // and freeing it then would be an error of its own.
+  gc_.Release();
   window_ = 0;
   mapped_ = false;
   timerRunning_ = false;
