@@ -78,12 +78,17 @@ SETTINGS
   note "ok: parqueta keeps running (not restarted)"
 
   # Hundreds of dots every 40 ms: two screenshots a second apart differ widely.
+  # The daemon's window starts black, and a set-up whose pens AND or do nothing
+  # leaves black as it is until its modes drift: watch for up to 15 seconds.
+  local changed=0 round
   xwd -root -silent > "$T/first.xwd" 2> /dev/null
-  sleep 1
-  xwd -root -silent > "$T/second.xwd" 2> /dev/null
-  local changed
-  changed=$(cmp -l "$T/first.xwd" "$T/second.xwd" 2> /dev/null | wc -l)
-  [[ -s $T/first.xwd && $changed -ge 3000 ]] || fail "parqueta does not paint: only $changed bytes of the screen changed in a second"
+  for ((round = 0; round < 15 && changed < 3000; round++)); do
+    sleep 1
+    xwd -root -silent > "$T/second.xwd" 2> /dev/null
+    changed=$(cmp -l "$T/first.xwd" "$T/second.xwd" 2> /dev/null | wc -l)
+    mv "$T/second.xwd" "$T/first.xwd"
+  done
+  [[ -s $T/first.xwd && $changed -ge 3000 ]] || fail "parqueta does not paint: only $changed bytes of the screen changed in a second, for 15 seconds"
   note "ok: parqueta paints ($changed bytes of the screen changed in a second)"
   rm -f "$T"/*.xwd
 
