@@ -14,6 +14,9 @@ namespace parqueta {
 namespace {
 constexpr char32_t kTab = U'\t';
 
+// A picture is at least one pixel each way, whatever size a window reports.
+SurfaceSize AtLeastOnePixel(SurfaceSize size) { return {std::max(1, size.width), std::max(1, size.height)}; }
+
 // The error shown when a snapshot went nowhere: each folder's failure, which
 // names the file and the system's reason, on a line of its own.
 std::string SnapshotFailure(const std::vector<std::string>& failures) {
@@ -33,10 +36,7 @@ TFormMain::TFormMain(SaverSurface& surface, SaverServices& services, bool mainWi
     : surface_(surface), services_(services), mainWindow_(mainWindow), ownsPointer_(ownsPointer) {}
 
 Outcome TFormMain::TakeScreenCopy() {
-  SurfaceSize size = surface_.ClientSize();
-  size.width = std::max(1, size.width);
-  size.height = std::max(1, size.height);
-  auto made = surface_.MakePicture(size, PictureStart::ScreenCopy);
+  auto made = surface_.MakePicture(AtLeastOnePixel(surface_.ClientSize()), PictureStart::ScreenCopy);
   if (!made.Succeeded()) {
     picture_ = nullptr;
     return Outcome::Fail(made.Error());
@@ -124,8 +124,7 @@ void TFormMain::FormPaint(const Rect& area) {
 
 void TFormMain::FormResize(SurfaceSize size) {
   if (picture_ == nullptr) return;
-  size.width = std::max(1, size.width);
-  size.height = std::max(1, size.height);
+  size = AtLeastOnePixel(size);
   if (size == SurfaceSize{picture_->Width(), picture_->Height()}) return;
 
   // What was painted so far stays where it was; the new picture replaces the old

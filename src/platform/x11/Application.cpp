@@ -188,15 +188,16 @@ void Application::RunDueTimers() {
 int Application::Run() {
   Display* display = display_.get();
   const DisplayErrors& errors = DisplayErrors::Of(display);
-  while (!quit_ && errors.LostWindow() == 0) {
+  const auto over = [&] { return quit_ || errors.LostWindow() != 0; };
+  while (!over()) {
     while (!quit_ && XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
       Dispatch(event);
     }
-    if (quit_ || errors.LostWindow() != 0) break;
+    if (over()) break;
     RunDueTimers();
-    if (quit_ || errors.LostWindow() != 0) break;
+    if (over()) break;
     std::optional<Clock::time_point> next;
     for (const X11Surface* surface : surfaces_) {
       if (surface->TimerRunning() && (!next || surface->Due() < *next)) next = surface->Due();

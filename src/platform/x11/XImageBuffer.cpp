@@ -38,9 +38,9 @@ Result<std::unique_ptr<XImageBuffer>> XImageBuffer::Create(Display* display, Vis
   buffer->layout_ = *layout;
   // The server and we agree on byte order for 0x00RRGGBB only when both are
   // little-endian; anything else goes through the conversion.
-  const bool direct = layout->Direct() && buffer->image_->byte_order == LSBFirst;
+  buffer->direct_ = layout->Direct() && buffer->image_->byte_order == LSBFirst;
   try {
-    if (direct) {
+    if (buffer->direct_) {
       buffer->picture_ = std::make_unique<Picture>(width, height, reinterpret_cast<Pixel*>(buffer->image_->data),
                                                    buffer->image_->bytes_per_line / 4);
     } else {
@@ -120,8 +120,7 @@ bool XImageBuffer::CopyFrom(Drawable drawable, int x, int y) {
     return false;
   }
   Picture& picture = *picture_;
-  const bool direct = picture.Row(0) == reinterpret_cast<Pixel*>(image_->data);
-  if (direct && shared_ && x >= 0 && y >= 0 && x + picture.Width() <= static_cast<int>(width) &&
+  if (direct_ && shared_ && x >= 0 && y >= 0 && x + picture.Width() <= static_cast<int>(width) &&
       y + picture.Height() <= static_cast<int>(height)) {
     // The whole picture lies inside: the server writes it straight into our memory.
     if (XShmGetImage(display_, drawable, image_, x, y, AllPlanes) && !trap.Caught()) {
@@ -167,7 +166,7 @@ void XImageBuffer::Convert(const Rect& area) {
 void XImageBuffer::Put(Drawable drawable, GC gc, const Rect& requested) {
   const Rect area = Intersection(requested, picture_->Bounds());
   if (area.Empty()) return;
-  if (picture_->Row(0) != reinterpret_cast<Pixel*>(image_->data)) Convert(area);
+  if (!direct_) Convert(area);
   const auto width = static_cast<unsigned>(area.Width());
   const auto height = static_cast<unsigned>(area.Height());
   if (shared_) {

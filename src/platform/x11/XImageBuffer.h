@@ -47,6 +47,9 @@ class XImageBuffer {
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
   bool shared_ = false;
+  // The picture lies straight over the image's pixels; otherwise areas are
+  // converted into the image as they go up.
+  bool direct_ = false;
   PixelLayout layout_;
   std::unique_ptr<Picture> picture_;
 };
