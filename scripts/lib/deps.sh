@@ -8,9 +8,11 @@
 #
 # Executed directly (bash scripts/lib/deps.sh PURPOSE...) it installs at once.
 
-# Building and unit-testing Parqueta on Linux (strace: the durable-write test).
+# Building and unit-testing Parqueta on Linux (strace: the durable-write test;
+# libwayland-dev brings wayland-scanner, which makes the protocols' client code).
 DEPS_CORE=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev
-  libx11-dev libxext-dev libxrandr-dev libxft-dev libfontconfig-dev libxkbcommon-dev strace)
+  libx11-dev libxext-dev libxrandr-dev libxft-dev libfontconfig-dev libxkbcommon-dev strace
+  libwayland-dev wayland-protocols)
 # libFuzzer comes with clang's runtime.
 DEPS_FUZZ=(clang libclang-rt-14-dev)
 # The unit tests built with clang and libc++ (GoogleTest is built from
