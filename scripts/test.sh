@@ -61,6 +61,12 @@ stage "End-to-end: the Linux saver, then Parqueta.scr under Wine, on one X serve
 # Its last line is "N passed, M failed".
 timeout -k 30 2400 "$REPO/tests/e2e/run.sh" --driver x11,wine --build-root "$REPO/build"
 
+stage "Browser: the engine in WebAssembly"
+# The module against parqueta-render from the release build above.
+deps_install web
+build_preset wasm
+node --test "$REPO/tests/web/module.test.mjs"
+
 # Last, so that a failure here still lets every other stage run first.
 stage "Unit tests built with clang and libc++"
 build_preset libcxx

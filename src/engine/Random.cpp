@@ -1,7 +1,5 @@
 #include "Random.h"
 
-#include <bit>
-
 namespace parqueta {
 
 void Pcg32::Seed(std::uint64_t seed) {
@@ -15,8 +13,10 @@ std::uint32_t Pcg32::Next() {
   const std::uint64_t old = state_;
   state_ = old * kMultiplier + kIncrement;
   const auto xorShifted = static_cast<std::uint32_t>(((old >> 18) ^ old) >> 27);
-  const auto rotation = static_cast<int>(old >> 59);
-  return std::rotr(xorShifted, rotation);
+  // Rotated by hand: std::rotr takes an int count in libstdc++ but an unsigned
+  // one in libc++ 14, so either spelling is a sign conversion for one of them.
+  const auto rotation = static_cast<std::uint32_t>(old >> 59);
+  return (xorShifted >> rotation) | (xorShifted << ((32u - rotation) & 31u));
 }
 
 int Pcg32::Below(int n) {

@@ -1,0 +1,86 @@
+#include "WebSession.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/Colour.h"
+#include "engine/Random.h"
+
+namespace parqueta {
+
+void WebSession::FreeDeleter::operator()(void* p) const { std::free(p); }
+
+void WebSession::Release() {
+  picture_.reset();
+  rgba_.reset();
+  pixels_.reset();
+}
+
+StartStatus WebSession::Start(std::uint64_t seed, int width, int height,
+                              std::optional<RgbaView> start) {
+  Release();
+  if (width < 1 || height < 1 || width > kMaxWebDimension || height > kMaxWebDimension) {
+    return StartStatus::kBadSize;
+  }
+  if (start && (start->bytes == nullptr || start->width < 1 || start->height < 1 ||
+                start->stride < static_cast<std::size_t>(start->width) * 4)) {
+    return StartStatus::kBadStart;
+  }
+
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  pixels_.reset(static_cast<Pixel*>(std::calloc(count, sizeof(Pixel))));
+  rgba_.reset(static_cast<std::uint32_t*>(std::malloc(count * sizeof(std::uint32_t))));
+  if (!pixels_ || !rgba_) {
+    Release();
+    return StartStatus::kOutOfMemory;
+  }
+  picture_ = std::make_unique<Picture>(width, height, pixels_.get(), width);
+
+  // The renderer's order: the start picture first, then the seed and the set-up.
+  if (start) CopyStart(*start);
+  picture_->MarkChanged(picture_->Bounds());  // the black around it is new too
+  Randomize(seed);
+  engine_ = PatternEngine();
+  engine_.SetUp(width);
+  return StartStatus::kOk;
+}
+
+void WebSession::CopyStart(const RgbaView& start) {
+  const int width = std::min(start.width, picture_->Width());
+  const int height = std::min(start.height, picture_->Height());
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* from = start.bytes + static_cast<std::size_t>(y) * start.stride;
+    Pixel* to = picture_->Row(y);
+    for (int x = 0; x < width; ++x, from += 4) to[x] = MakePixel(from[0], from[1], from[2]);
+  }
+}
+
+void WebSession::Tick(std::uint32_t count) {
+  if (!picture_) return;
+  for (std::uint32_t i = 0; i < count; ++i) engine_.Tick(*picture_);
+}
+
+void WebSession::ConvertArea(const Rect& area) {
+  const auto width = static_cast<std::size_t>(picture_->Width());
+  for (int y = area.top; y < area.bottom; ++y) {
+    const Pixel* from = picture_->Row(y);
+    std::uint32_t* to = rgba_.get() + static_cast<std::size_t>(y) * width;
+    // Read as little-endian words, the canvas's R, G, B, A bytes are a colour in
+    // the saver's red-lowest layout with the alpha byte on top.
+    for (int x = area.left; x < area.right; ++x) to[x] = ColourFromPixel(from[x]) | 0xFF000000u;
+  }
+}
+
+std::size_t WebSession::CollectChanges() {
+  if (!picture_) return 0;
+  const auto changed = picture_->ChangedRects();
+  const std::size_t count = std::min(changed.size(), changes_.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    changes_[i] = changed[i];
+    ConvertArea(changed[i]);
+  }
+  picture_->ForgetChanges();
+  return count;
+}
+
+}  // namespace parqueta

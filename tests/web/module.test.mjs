@@ -1,0 +1,175 @@
+// The engine's WebAssembly module on its own (no browser): for the same seed,
+// size, ticks and start picture its pixels equal parqueta-render's, however the
+// ticks are sliced, and bad sizes come back as statuses.
+//
+//   node --test tests/web/module.test.mjs
+// PARQUETA_WASM and PARQUETA_RENDER name other builds than build/wasm and
+// build/release.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import { loadModule, StartStatus } from '../../web/engine.mjs';
+
+const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const wasmPath =
+  process.env.PARQUETA_WASM ?? path.join(repoRoot, 'build/wasm/src/platform/web/parqueta.wasm');
+const renderPath =
+  process.env.PARQUETA_RENDER ?? path.join(repoRoot, 'build/release/tools/render/parqueta-render');
+const run = promisify(execFile);
+
+// Rows from the top as RGBA, from the renderer's 24-bit bottom-up output.
+function decodeBmp24(bytes) {
+  const view = Buffer.from(bytes);
+  assert.equal(view.toString('latin1', 0, 2), 'BM');
+  assert.equal(view.readUInt16LE(28), 24);
+  const offset = view.readUInt32LE(10);
+  const width = view.readInt32LE(18);
+  const height = view.readInt32LE(22);
+  const stride = Math.ceil((width * 3) / 4) * 4;
+  const rgba = new Uint8Array(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    let from = offset + (height - 1 - y) * stride;
+    for (let x = 0; x < width; ++x, from += 3) {
+      rgba.set([view[from + 2], view[from + 1], view[from], 255], (y * width + x) * 4);
+    }
+  }
+  return { width, height, rgba };
+}
+
+function encodeBmp24({ width, height, rgba }) {
+  const stride = Math.ceil((width * 3) / 4) * 4;
+  const file = Buffer.alloc(54 + stride * height);
+  file.write('BM', 0, 'latin1');
+  file.writeUInt32LE(file.length, 2);
+  file.writeUInt32LE(54, 10);
+  file.writeUInt32LE(40, 14);
+  file.writeInt32LE(width, 18);
+  file.writeInt32LE(height, 22);
+  file.writeUInt16LE(1, 26);
+  file.writeUInt16LE(24, 28);
+  for (let y = 0; y < height; ++y) {
+    let to = 54 + (height - 1 - y) * stride;
+    for (let x = 0; x < width; ++x, to += 3) {
+      const from = (y * width + x) * 4;
+      file[to] = rgba[from + 2];
+      file[to + 1] = rgba[from + 1];
+      file[to + 2] = rgba[from];
+    }
+  }
+  return file;
+}
+
+// A start picture whose every pixel differs from its neighbours, so a copy one
+// pixel off or with channels swapped shows.
+function startPicture(width, height) {
+  const rgba = new Uint8Array(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      rgba.set([(x * 7 + y) & 255, (y * 11 + 3 * x) & 255, (x * y + 50) & 255, 255], (y * width + x) * 4);
+    }
+  }
+  return { width, height, rgba };
+}
+
+// Where the first difference is, so a failure says more than "not equal".
+function assertSamePicture(actual, expected, what) {
+  assert.equal(actual.length, expected.length, `${what}: size`);
+  const at = actual.findIndex((value, i) => value !== expected[i]);
+  if (at >= 0) {
+    const pixel = Math.floor(at / 4);
+    assert.fail(`${what}: first difference at pixel ${pixel} (byte ${at % 4}): ` +
+      `${actual[at]} instead of ${expected[at]}`);
+  }
+}
+
+let scratch;
+let module;
+before(async () => {
+  scratch = await mkdtemp(path.join(os.tmpdir(), 'parqueta-module-'));
+  module = await loadModule(await readFile(wasmPath));
+});
+after(() => rm(scratch, { recursive: true, force: true }));
+
+let outputs = 0;
+// Starts the renderer at once (the start picture is written synchronously), so it
+// runs beside the module on another core.
+async function render({ seed, width, height, ticks, start }) {
+  const out = path.join(scratch, `render-${++outputs}.bmp`);
+  const args = ['--width', `${width}`, '--height', `${height}`, '--ticks', `${ticks}`, '--seed', `${seed}`];
+  if (start) {
+    const startPath = path.join(scratch, `start-${outputs}.bmp`);
+    writeFileSync(startPath, encodeBmp24(start));
+    args.push('--start', startPath);
+  }
+  await run(renderPath, [...args, '--out', out]);
+  return decodeBmp24(await readFile(out)).rgba;
+}
+
+describe('the module paints what parqueta-render paints', () => {
+  // slices: how the ticks are handed to the module, with the changes collected
+  // after each slice as the page does every frame.
+  const cases = [
+    { seed: 0n, width: 64, height: 48, ticks: 0 },
+    { seed: 1n, width: 200, height: 150, ticks: 3000, slices: [1, 7, 992, 2000] },
+    // Above 2^53, where a JavaScript number would round it to another seed.
+    { seed: 9007199254740993n, width: 97, height: 61, ticks: 5000 },
+    { seed: 18446744073709551615n, width: 640, height: 360, ticks: 2000 },
+    // Narrow and tall: cell sizes from the smallest mean.
+    { seed: 77n, width: 3, height: 500, ticks: 3000 },
+    // Long runs, where rounding in the oscillators would have drifted apart.
+    { seed: 2024n, width: 48, height: 40, ticks: 100000, slices: [33333, 66667] },
+    { seed: 4242424242n, width: 120, height: 90, ticks: 100000 },
+    // Start pictures cut on the right, below, or not at all.
+    { seed: 5n, width: 40, height: 40, ticks: 500, start: startPicture(61, 25) },
+    { seed: 6n, width: 50, height: 30, ticks: 0, start: startPicture(20, 45) },
+    { seed: 7n, width: 30, height: 20, ticks: 200, start: startPicture(30, 20), slices: [50, 150] },
+  ];
+  for (const c of cases) {
+    const name = `seed ${c.seed}, ${c.width}x${c.height}, ${c.ticks} ticks` +
+      (c.start ? `, ${c.start.width}x${c.start.height} start picture` : '') +
+      (c.slices ? ` in slices of ${c.slices.join(', ')}` : '');
+    test(name, async () => {
+      const rendered = render(c);
+      assert.equal(module.start(c.seed, c.width, c.height, c.start), StartStatus.ok);
+      for (const slice of c.slices ?? [c.ticks]) {
+        module.tick(slice);
+        for (const r of module.collect()) {
+          assert.ok(r.left >= 0 && r.top >= 0 && r.right <= c.width && r.bottom <= c.height &&
+            r.left < r.right && r.top < r.bottom, `changed rect ${JSON.stringify(r)} in the picture`);
+        }
+      }
+      assertSamePicture(new Uint8Array(module.rgba()), await rendered, name);
+    });
+  }
+});
+
+test('the first collect covers the whole picture, black included', () => {
+  assert.equal(module.start(3n, 20, 10, startPicture(5, 5)), StartStatus.ok);
+  assert.deepEqual(module.collect(), [{ left: 0, top: 0, right: 20, bottom: 10 }]);
+  assert.deepEqual(module.collect(), []);
+});
+
+test('bad sizes and start pictures are refused with their status', () => {
+  const table = [
+    [0, 10, undefined, StartStatus.badSize],
+    [10, 0, undefined, StartStatus.badSize],
+    [16385, 10, undefined, StartStatus.badSize],
+    [10, -1, undefined, StartStatus.badSize],
+    [10, 10, { width: 0, height: 4, rgba: new Uint8Array(0) }, StartStatus.badStart],
+  ];
+  for (const [width, height, start, status] of table) {
+    assert.equal(module.start(1n, width, height, start), status, `${width}x${height}`);
+    assert.deepEqual([module.width(), module.height()], [0, 0], 'no picture after a refusal');
+  }
+});
+
+test('the module imports nothing', async () => {
+  const compiled = await WebAssembly.compile(await readFile(wasmPath));
+  assert.deepEqual(WebAssembly.Module.imports(compiled), []);
+});
