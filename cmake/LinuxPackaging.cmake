@@ -1,23 +1,64 @@
 # Installs the Linux saver where users and XScreenSaver look for it, and packs a
-# .deb with cpack -G DEB.
+# .deb with cpack -G DEB that Debian's lintian accepts: stripped binary,
+# compressed manual page and changelog, a machine-readable copyright file.
 include(GNUInstallDirs)
 
+set(debSources ${PROJECT_SOURCE_DIR}/resources/linux)
+set(debStaging ${PROJECT_BINARY_DIR}/deb)
+set(docDir ${CMAKE_INSTALL_DATADIR}/doc/parqueta)
+
 install(TARGETS parqueta RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# XScreenSaver runs its hacks from libexec/xscreensaver.
-install(TARGETS parqueta RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/linux/parqueta.xml
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
-install(FILES ${PROJECT_SOURCE_DIR}/resources/linux/parqueta.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# XScreenSaver runs its hacks from libexec/xscreensaver: a relative link to the
+# one binary there, made in the build tree and installed as a link.
+file(RELATIVE_PATH libexecToBinary /${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver
+  /${CMAKE_INSTALL_BINDIR}/parqueta)
+file(MAKE_DIRECTORY ${debStaging})
+file(CREATE_LINK ${libexecToBinary} ${debStaging}/parqueta SYMBOLIC)
+install(FILES ${debStaging}/parqueta DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+
+install(FILES ${debSources}/parqueta.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+
+# Debian wants the manual page and the changelog gzipped with -9n (no name or
+# time stamp inside, so the same sources give the same bytes).
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(gzipped)
+foreach(pair IN ITEMS "parqueta.6|parqueta.6" "deb/changelog|changelog")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 source)
+  list(GET pair 1 name)
+  add_custom_command(OUTPUT ${debStaging}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${debSources}/${source} ${debStaging}/${name}
+    COMMAND ${GZIP_PROGRAM} -9nf ${debStaging}/${name}
+    DEPENDS ${debSources}/${source}
+    VERBATIM)
+  list(APPEND gzipped ${debStaging}/${name}.gz)
+endforeach()
+add_custom_target(parqueta-deb-files ALL DEPENDS ${gzipped})
+install(FILES ${debStaging}/parqueta.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${debStaging}/changelog.gz ${debSources}/deb/copyright DESTINATION ${docDir})
 
 set(CPACK_PACKAGE_NAME parqueta)
 set(CPACK_PACKAGE_VENDOR "Parqueta Studio")
 set(CPACK_PACKAGE_CONTACT "Parqueta Studio <hello@parqueta.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Screen saver: layered Thue-Morse grids painted in small dots")
+# Lines of at most 80 characters; an empty line is a paragraph break.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[
+Parqueta starts from a copy of the screen and paints over it, every 40 ms,
+hundreds of small round dots whose colours come from up to eight layered
+Thue-Morse grids and slowly drifting sine oscillators. Every parameter wanders
+at random, so the picture never settles. Moving the mouse, clicking or typing
+ends it; the space bar also keeps the picture as a PNG file.
+
+It runs full screen on every monitor by itself (parqueta /s) or as a hack of
+XScreenSaver, whose description of it this package installs.]=])
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
 include(CPack)
