@@ -1,0 +1,9 @@
+// Where the tests find what they test: the built page and the renderer, in the
+// repository's build trees unless the environment names others.
+import path from 'node:path';
+
+export const repoRoot = path.resolve(import.meta.dirname, '../../..');
+export const webRoot = process.env.PARQUETA_WEB_ROOT ?? path.join(repoRoot, 'build/web');
+export const renderPath =
+  process.env.PARQUETA_RENDER ?? path.join(repoRoot, 'build/release/tools/render/parqueta-render');
+export const chromiumPath = process.env.PARQUETA_CHROMIUM ?? '/usr/bin/chromium';

@@ -1,0 +1,252 @@
+// The built page (build/web) in headless Chromium, through its public
+// interface: URL parameters, window.parqueta, the canvas, the keys, the start
+// picture. Its pictures must equal parqueta-render's for the same seed, size,
+// ticks and start picture, pixel for pixel.
+import assert from 'node:assert/strict';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { after, before, describe, it } from 'node:test';
+import { encodeBmp24 } from './harness/bmp.mjs';
+import { launchChromium } from './harness/chromium.mjs';
+import { assertSamePicture } from './harness/compare.mjs';
+import { catchDownloads } from './harness/downloads.mjs';
+import {
+  canvasPixels, frames, kReadyTimeoutMs, openPage, pagePixels, shownError, state, waitReady,
+} from './harness/page.mjs';
+import { webRoot } from './harness/paths.mjs';
+import { decodePng } from './harness/png.mjs';
+import { render } from './harness/renderer.mjs';
+import { serveFolder } from './harness/server.mjs';
+
+const kCaseTimeoutMs = 60000;
+
+let chromium;
+let server;
+let scratch;
+let downloads;
+
+before(async () => {
+  scratch = await mkdtemp(path.join(os.tmpdir(), 'parqueta-webtest-'));
+  server = await serveFolder(webRoot);
+  chromium = await launchChromium();
+  downloads = await catchDownloads(chromium.browser, scratch);
+});
+
+after(async () => {
+  await downloads?.detach();
+  await chromium?.close();
+  await server?.close();
+  if (scratch) await rm(scratch, { recursive: true, force: true });
+});
+
+function query(parameters) {
+  return new URLSearchParams(Object.entries(parameters).map(([name, value]) => [name, `${value}`])).toString();
+}
+
+function servedUrl(parameters = {}) {
+  return `${server.origin}/index.html?${query(parameters)}`;
+}
+
+// Opens the page, runs check(page), then insists that the page reported no
+// problem and closes it.
+async function onPage(url, options, check) {
+  const allowedPrefix = url.startsWith('file:') ? pathToFileURL(webRoot).href + '/' : server.origin + '/';
+  const { page, problems } = await openPage(chromium.browser, url, { allowedPrefix, ...options });
+  try {
+    await check(page, problems);
+    assert.deepEqual(problems, [], 'the page reported problems');
+  } finally {
+    await page.close();
+  }
+}
+
+// A still asked for with ticks=N: the page's state, picture and canvas once
+// ready resolves.
+async function assertStill(page, still, expected) {
+  await waitReady(page);
+  assert.deepEqual(
+    await state(page).then(({ seed, width, height, ticksDone }) => ({ seed, width, height, ticksDone })),
+    { seed: still.seed, width: still.width, height: still.height, ticksDone: still.ticks },
+  );
+  assert.equal(await shownError(page), '', 'no error is shown');
+  assertSamePicture(await pagePixels(page), expected, 'pixels()');
+  assertSamePicture(await canvasPixels(page), expected, 'the canvas');
+}
+
+const kStills = [
+  { seed: '1', width: 64, height: 48, ticks: 300 },
+  // 2^64 - 1, and an odd size whose rows are no multiple of 4 bytes in a BMP.
+  { seed: '18446744073709551615', width: 37, height: 23, ticks: 200 },
+  // 2^53 + 1: read as a Number it would become 2^53, another picture.
+  { seed: '9007199254740993', width: 50, height: 40, ticks: 250 },
+  { seed: '42', width: 1, height: 1, ticks: 100 },
+  { seed: '7', width: 96, height: 64, ticks: 0 },
+  { seed: '3141592653589793238', width: 320, height: 180, ticks: 400 },
+];
+
+const name = ({ seed, width, height, ticks }) => `seed ${seed}, ${width}x${height}, ${ticks} ticks`;
+
+describe('a still from URL parameters equals parqueta-render\'s', { timeout: kCaseTimeoutMs }, () => {
+  for (const still of kStills) {
+    it(name(still), async () => {
+      const expected = await render(still, scratch);
+      await onPage(servedUrl(still), {}, (page) => assertStill(page, still, expected));
+    });
+  }
+
+  it(`opened from file://: ${name(kStills[2])}`, async () => {
+    const still = kStills[2];
+    const expected = await render(still, scratch);
+    const url = `${pathToFileURL(path.join(webRoot, 'index.html')).href}?${query(still)}`;
+    await onPage(url, {}, (page) => assertStill(page, still, expected));
+  });
+});
+
+describe('without parameters', { timeout: kCaseTimeoutMs }, () => {
+  it('fills the window at device pixels and shows its seed from the clock', async () => {
+    const viewport = { width: 300, height: 150, deviceScaleFactor: 2 };
+    await onPage(servedUrl(), { viewport }, async (page) => {
+      await waitReady(page);
+      const { seed, width, height } = await state(page);
+      assert.deepEqual({ width, height }, { width: 600, height: 300 }, 'the picture\'s size');
+      const canvas = await page.$eval('#picture', (element) => ({ width: element.width, height: element.height }));
+      assert.deepEqual(canvas, { width: 600, height: 300 }, 'the canvas\'s size');
+      assert.match(seed, /^(0|[1-9]\d{0,19})$/, 'a decimal seed');
+      assert.ok(BigInt(seed) < 2n ** 64n, `seed ${seed} fits 64 bits`);
+      assert.equal(await page.$eval('#seed', (element) => element.textContent.trim()), seed, 'the seed shown');
+    });
+  });
+});
+
+// Kathmandu is 5 h 45 min ahead of UTC all year: a name made from UTC, or
+// from a shifted month or hour, lies outside the moments checked below.
+const kZone = { name: 'Asia/Kathmandu', offsetMs: (5 * 60 + 45) * 60000 };
+
+// The moment a saved picture's name gives, read as local time in kZone.
+function momentOfName(fileName) {
+  const [, y, mo, d, h, mi, s, ms] = fileName.match(/^Pic(\d{4})(\d\d)(\d\d)(\d\d)(\d\d)(\d\d)(\d{3})\.png$/).map(Number);
+  return Date.UTC(y, mo - 1, d, h, mi, s, ms) - kZone.offsetMs;
+}
+
+describe('Space saves the picture', { timeout: kCaseTimeoutMs }, () => {
+  it('as a PNG named Pic + local time, equal to pixels()', async () => {
+    const still = kStills[1];
+    await onPage(servedUrl(still), { timezone: kZone.name }, async (page) => {
+      await waitReady(page);
+      const pressed = Date.now();
+      await page.keyboard.press('Space');
+      const saved = await downloads.next(10000);
+      const ended = Date.now();
+      assert.equal(saved.state, 'completed', 'the download');
+      assert.match(saved.name, /^Pic\d{17}\.png$/);
+      const moment = momentOfName(saved.name);
+      assert.ok(moment >= pressed - 1000 && moment <= ended + 1000,
+        `${saved.name} names ${new Date(moment).toISOString()}, saved between ` +
+        `${new Date(pressed).toISOString()} and ${new Date(ended).toISOString()}`);
+      const png = decodePng(await readFile(saved.file), saved.name);
+      assertSamePicture(png, await pagePixels(page), saved.name);
+    });
+  });
+});
+
+// A start picture wider and lower than the picture: its right part is cut and
+// black stays below it.
+async function writeStartPicture() {
+  const width = 45;
+  const height = 20;
+  const rgba = new Uint8Array(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      rgba.set([(x * 5 + 3) & 255, (y * 13 + 7) & 255, (x * y * 3) & 255, 255], (y * width + x) * 4);
+    }
+  }
+  const file = path.join(scratch, 'start.bmp');
+  const bytes = encodeBmp24({ width, height, rgba });
+  await writeFile(file, bytes);
+  return { file, bytes };
+}
+
+const kGiveStart = {
+  async picked(page, start) {
+    const input = await page.$('#start-picture');
+    assert.ok(input, 'an <input id="start-picture">');
+    await input.uploadFile(start.file);
+  },
+  async dropped(page, start) {
+    await page.evaluate((base64, fileName) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const data = new DataTransfer();
+      data.items.add(new File([bytes], fileName, { type: 'image/bmp' }));
+      const target = document.getElementById('picture');
+      for (const type of ['dragenter', 'dragover', 'drop']) {
+        target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: data }));
+      }
+    }, start.bytes.toString('base64'), path.basename(start.file));
+  },
+};
+
+describe('a start picture restarts the still from it, as parqueta-render --start', { timeout: kCaseTimeoutMs }, () => {
+  const still = { seed: '2718281828', width: 40, height: 30, ticks: 150 };
+  for (const [how, give] of Object.entries(kGiveStart)) {
+    it(how, async () => {
+      const start = await writeStartPicture();
+      const expected = await render({ ...still, start: start.file }, scratch);
+      await onPage(servedUrl(still), {}, async (page) => {
+        await waitReady(page);
+        assert.equal((await state(page)).startPictures, 0, 'startPictures before');
+        await give(page, start);
+        await page.waitForFunction(() => window.parqueta.startPictures === 1, { timeout: kReadyTimeoutMs });
+        await assertStill(page, still, expected);
+      });
+    });
+  }
+});
+
+describe('P pauses and resumes', { timeout: kCaseTimeoutMs }, () => {
+  it('ticksDone stands still while paused, and the canvas shows pixels()', async () => {
+    await onPage(servedUrl({ seed: '5', width: 48, height: 32 }), {}, async (page) => {
+      await waitReady(page);
+      await page.waitForFunction(() => window.parqueta.ticksDone >= 3, { timeout: 5000 });
+      assert.equal((await state(page)).paused, false, 'paused at first');
+      await page.keyboard.press('p');
+      await frames(page);
+      const before = await state(page);
+      assert.equal(before.paused, true, 'paused after P');
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      assert.equal((await state(page)).ticksDone, before.ticksDone, 'ticksDone over 0.5 s of pause');
+      // Every tick so far reached the canvas through its changed rectangles.
+      assertSamePicture(await canvasPixels(page), await pagePixels(page), 'the paused canvas');
+      await page.keyboard.press('p');
+      assert.equal((await state(page)).paused, false, 'paused after a second P');
+      await page.waitForFunction((done) => window.parqueta.ticksDone > done, { timeout: 5000 }, before.ticksDone);
+    });
+  });
+});
+
+describe('a bad URL parameter is named on the page and nothing starts', { timeout: kCaseTimeoutMs }, () => {
+  const kBad = [
+    { parameters: { seed: 'abc', width: 8, height: 8 }, culprit: 'seed' },
+    { parameters: { seed: '18446744073709551616', width: 8, height: 8 }, culprit: 'seed' },
+    { parameters: { seed: '1', width: 0, height: 8 }, culprit: 'width' },
+    { parameters: { seed: '1', width: 8, height: 16385 }, culprit: 'height' },
+    { parameters: { seed: '1', width: 8, height: 8, ticks: 10000001 }, culprit: 'ticks' },
+  ];
+  for (const { parameters, culprit } of kBad) {
+    it(query(parameters), async () => {
+      await onPage(servedUrl(parameters), {}, async (page, problems) => {
+        await page.waitForFunction(
+          () => document.getElementById('error')?.textContent.trim(), { timeout: kReadyTimeoutMs });
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        const message = await shownError(page);
+        assert.match(message, new RegExp(`\\b${culprit}\\b`, 'i'), 'the message names the parameter');
+        assert.doesNotMatch(message, /\n/, 'one line');
+        const ticksDone = await page.evaluate(() => window.parqueta?.ticksDone ?? 0);
+        assert.equal(ticksDone, 0, 'ticks done');
+        // The page may log the mistake; it must not throw.
+        problems.splice(0, problems.length, ...problems.filter((problem) => !problem.startsWith('console')));
+      });
+    });
+  }
+});
