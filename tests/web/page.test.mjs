@@ -84,6 +84,8 @@ const kStills = [
   { seed: '42', width: 1, height: 1, ticks: 100 },
   { seed: '7', width: 96, height: 64, ticks: 0 },
   { seed: '3141592653589793238', width: 320, height: 180, ticks: 400 },
+  // Enough ticks that the page paints them over many frames.
+  { seed: '65537', width: 24, height: 16, ticks: 30000 },
 ];
 
 const name = ({ seed, width, height, ticks }) => `seed ${seed}, ${width}x${height}, ${ticks} ticks`;
@@ -221,6 +223,33 @@ describe('P pauses and resumes', { timeout: kCaseTimeoutMs }, () => {
       await page.keyboard.press('p');
       assert.equal((await state(page)).paused, false, 'paused after a second P');
       await page.waitForFunction((done) => window.parqueta.ticksDone > done, { timeout: 5000 }, before.ticksDone);
+    });
+  });
+});
+
+describe('F toggles full screen', { timeout: kCaseTimeoutMs }, () => {
+  it('enters on the first F and leaves on the second', async () => {
+    await onPage(servedUrl({ seed: '13', width: 16, height: 16 }), {}, async (page) => {
+      await waitReady(page);
+      for (const wanted of [true, false]) {
+        await page.keyboard.press('f');
+        await page.waitForFunction((on) => (document.fullscreenElement !== null) === on, { timeout: 5000 }, wanted)
+          .catch(() => assert.fail(`full screen not ${wanted ? 'entered' : 'left'} within 5 s of F`));
+      }
+    });
+  });
+});
+
+describe('prefers-reduced-motion', { timeout: kCaseTimeoutMs }, () => {
+  it('slows the picture down to a few ticks over 2 s', async () => {
+    const mediaFeatures = [{ name: 'prefers-reduced-motion', value: 'reduce' }];
+    await onPage(servedUrl({ seed: '11', width: 48, height: 32 }), { mediaFeatures }, async (page) => {
+      await waitReady(page);
+      const first = (await state(page)).ticksDone;
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      const ticks = (await state(page)).ticksDone - first;
+      // Unreduced, 2 s are 50 ticks.
+      assert.ok(ticks <= 4, `${ticks} ticks in 2 s`);
     });
   });
 });

@@ -5,7 +5,7 @@
 // How long the page may take to show a picture.
 export const kReadyTimeoutMs = 20000;
 
-export async function openPage(browser, url, { allowedPrefix, viewport, timezone } = {}) {
+export async function openPage(browser, url, { allowedPrefix, viewport, timezone, mediaFeatures } = {}) {
   const page = await browser.newPage();
   const problems = [];
   page.on('console', (message) => {
@@ -25,6 +25,7 @@ export async function openPage(browser, url, { allowedPrefix, viewport, timezone
   });
   if (viewport) await page.setViewport(viewport);
   if (timezone) await page.emulateTimezone(timezone);
+  if (mediaFeatures) await page.emulateMediaFeatures(mediaFeatures);
   await page.goto(url, { waitUntil: 'load' });
   return { page, problems };
 }
