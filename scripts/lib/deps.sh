@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Installs the Debian 12 packages a script needs, by purpose, or says exactly
 # which are missing. Source it and call
-#   deps_install PURPOSE...      core fuzz libcxx e2e windows wine web
+#   deps_install PURPOSE...      core fuzz libcxx e2e windows wine webbuild web
 # Packages already installed are skipped, so on a prepared machine it costs a
 # few dpkg-query calls. As root it runs apt-get; otherwise sudo when there is
 # one, else it names the missing packages and fails.
@@ -44,11 +44,13 @@ DEPS_WINE32=(wine32:i386 libwine:i386
   libxrandr2:i386 libxinerama1:i386 libxcursor1:i386 libxi6:i386
   libxcomposite1:i386 libxfixes3:i386 libxrender1:i386 libxext6:i386 libxxf86vm1:i386)
 
-# The engine in WebAssembly (clang's wasm32-wasi target with wasi-libc and
-# libc++) and the page in a real browser. npm comes with some builds of nodejs
-# (and conflicts with Debian's npm there), so it is added only where missing.
-DEPS_WEB=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
-  libclang-rt-14-dev-wasm32 llvm-14 nodejs chromium)
+# The browser page: the engine in WebAssembly (clang's wasm32-wasi target with
+# wasi-libc and libc++; llvm-ar) and node, which assembles and serves the page
+# (webbuild); its tests add a real browser and npm (web). npm comes with some
+# builds of nodejs (and conflicts with Debian's npm there), so it is added only
+# where missing.
+DEPS_WEB_BUILD=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+  libclang-rt-14-dev-wasm32 llvm-14 nodejs)
 
 # Prints the packages among "$@" that are not installed. A name without
 # ":arch" means the machine's own architecture (or "all").
@@ -90,8 +92,9 @@ deps_packages() {
       libcxx) printf '%s\n' "${DEPS_LIBCXX[@]}" ;;
       e2e) printf '%s\n' "${DEPS_E2E[@]}" ;;
       windows) printf '%s\n' "${DEPS_WINDOWS[@]}" ;;
+      webbuild) printf '%s\n' "${DEPS_WEB_BUILD[@]}" ;;
       web)
-        printf '%s\n' "${DEPS_WEB[@]}"
+        printf '%s\n' "${DEPS_WEB_BUILD[@]}" chromium
         command -v npm > /dev/null || echo npm
         ;;
       wine)

@@ -1,0 +1,48 @@
+// Puts the engine's picture on the canvas, only the areas that changed.
+
+// Beyond this many areas one upload of their bounding box is cheaper than one
+// putImageData call each (the engine folds its list at 1024 anyway).
+const kMaxSeparateUploads = 256;
+
+export class Painter {
+  #canvas;
+  #context;
+  #image = null;
+
+  constructor(canvas) {
+    this.#canvas = canvas;
+  }
+
+  // A new picture of this size: the canvas is resized (which clears it) and the
+  // next upload is the whole picture.
+  resize(width, height) {
+    this.#canvas.width = width;
+    this.#canvas.height = height;
+    this.#context = this.#canvas.getContext('2d', { alpha: false });
+    this.#image = null;
+  }
+
+  // Collects the engine's changed areas and puts them on the canvas.
+  upload(engine) {
+    const rects = engine.collect();
+    if (rects.length === 0) return;
+    // An ImageData straight over the module's memory; it is made afresh when
+    // the memory has grown, which detaches the old buffer (its length drops to 0).
+    if (this.#image === null || this.#image.data.byteLength === 0) {
+      this.#image = new ImageData(engine.rgba(), engine.width(), engine.height());
+    }
+    if (rects.length > kMaxSeparateUploads) {
+      const all = rects.reduce((a, r) => ({
+        left: Math.min(a.left, r.left), top: Math.min(a.top, r.top),
+        right: Math.max(a.right, r.right), bottom: Math.max(a.bottom, r.bottom),
+      }));
+      this.#put(all);
+    } else {
+      for (const r of rects) this.#put(r);
+    }
+  }
+
+  #put(r) {
+    this.#context.putImageData(this.#image, 0, 0, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
+}
