@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Parqueta and runs every test: the unit tests (plain, under ASan/UBSan,
 # with clang and libc++, and under Wine), a bounded fuzzing run of the BMP
-# reader, static checks of the Windows builds, and the end-to-end cases of the
-# Linux saver and of the Windows .scr under Wine on one real X server. The
+# reader, static checks of the Windows builds, lintian and an unpacked install
+# of the .deb, and the end-to-end cases of the Linux saver and of the Windows
+# .scr under Wine on one real X server. The
 # build trees are the presets of CMakePresets.json, in build/<preset>.
 set -euo pipefail
 REPO=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,6 +41,11 @@ deps_install core fuzz libcxx e2e windows wine
 stage "Release build and unit tests"
 build_preset release
 ctest --preset release -j "$(nproc)"
+
+stage "Debian package: lintian, then unpacked into a scratch root"
+# cpack -G DEB over the release build above; the .deb stays in build/release.
+deps_install package
+"$REPO/tests/package/deb.sh" "$REPO/build/release"
 
 stage "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 build_preset sanitize

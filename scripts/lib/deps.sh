@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Installs the Debian 12 packages a script needs, by purpose, or says exactly
 # which are missing. Source it and call
-#   deps_install PURPOSE...      core fuzz libcxx e2e windows wine webbuild web
+#   deps_install PURPOSE...      core fuzz libcxx e2e windows wine webbuild web package
 # Packages already installed are skipped, so on a prepared machine it costs a
 # few dpkg-query calls. As root it runs apt-get; otherwise sudo when there is
 # one, else it names the missing packages and fails.
@@ -52,6 +52,11 @@ DEPS_WINE32=(wine32:i386 libwine:i386
 DEPS_WEB_BUILD=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
   libclang-rt-14-dev-wasm32 llvm-14 nodejs)
 
+# The .deb's checks (tests/package/deb.sh): Debian's lintian, man to render
+# the manual page, xmllint for XScreenSaver's description, readelf for the
+# libraries the binary links.
+DEPS_PACKAGE=(lintian man-db libxml2-utils binutils)
+
 # Prints the packages among "$@" that are not installed. A name without
 # ":arch" means the machine's own architecture (or "all").
 deps_missing() {
@@ -93,6 +98,7 @@ deps_packages() {
       e2e) printf '%s\n' "${DEPS_E2E[@]}" ;;
       windows) printf '%s\n' "${DEPS_WINDOWS[@]}" ;;
       webbuild) printf '%s\n' "${DEPS_WEB_BUILD[@]}" ;;
+      package) printf '%s\n' "${DEPS_PACKAGE[@]}" ;;
       web)
         printf '%s\n' "${DEPS_WEB_BUILD[@]}" chromium
         command -v npm > /dev/null || echo npm
