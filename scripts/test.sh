@@ -68,10 +68,11 @@ stage "End-to-end: the Linux saver, then Parqueta.scr under Wine, on one X serve
 timeout -k 30 2400 "$REPO/tests/e2e/run.sh" --driver x11,wine --build-root "$REPO/build"
 
 stage "Browser: the engine in WebAssembly"
-# The module against parqueta-render from the release build above.
+# The module against parqueta-render from the release build above; the page's
+# URL parameters and file names.
 deps_install web
 build_preset wasm
-node --test "$REPO/tests/web/module.test.mjs"
+node --test "$REPO/tests/web/module.test.mjs" "$REPO/tests/web/page-parameters.test.mjs"
 
 # Last, so that a failure here still lets every other stage run first.
 stage "Unit tests built with clang and libc++"

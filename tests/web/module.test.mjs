@@ -3,67 +3,23 @@
 // ticks are sliced, and bad sizes come back as statuses.
 //
 //   node --test tests/web/module.test.mjs
-// PARQUETA_WASM and PARQUETA_RENDER name other builds than build/wasm and
-// build/release.
+// PARQUETA_WASM names another module than build/wasm's, PARQUETA_RENDER another
+// renderer than build/release's.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { promisify } from 'node:util';
 import { loadModule, StartStatus } from '../../web/engine.mjs';
+import { encodeBmp24 } from './harness/bmp.mjs';
+import { assertSamePicture } from './harness/compare.mjs';
+import { render } from './harness/renderer.mjs';
 
 const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const wasmPath =
   process.env.PARQUETA_WASM ?? path.join(repoRoot, 'build/wasm/src/platform/web/parqueta.wasm');
-const renderPath =
-  process.env.PARQUETA_RENDER ?? path.join(repoRoot, 'build/release/tools/render/parqueta-render');
-const run = promisify(execFile);
-
-// Rows from the top as RGBA, from the renderer's 24-bit bottom-up output.
-function decodeBmp24(bytes) {
-  const view = Buffer.from(bytes);
-  assert.equal(view.toString('latin1', 0, 2), 'BM');
-  assert.equal(view.readUInt16LE(28), 24);
-  const offset = view.readUInt32LE(10);
-  const width = view.readInt32LE(18);
-  const height = view.readInt32LE(22);
-  const stride = Math.ceil((width * 3) / 4) * 4;
-  const rgba = new Uint8Array(width * height * 4);
-  for (let y = 0; y < height; ++y) {
-    let from = offset + (height - 1 - y) * stride;
-    for (let x = 0; x < width; ++x, from += 3) {
-      rgba.set([view[from + 2], view[from + 1], view[from], 255], (y * width + x) * 4);
-    }
-  }
-  return { width, height, rgba };
-}
-
-function encodeBmp24({ width, height, rgba }) {
-  const stride = Math.ceil((width * 3) / 4) * 4;
-  const file = Buffer.alloc(54 + stride * height);
-  file.write('BM', 0, 'latin1');
-  file.writeUInt32LE(file.length, 2);
-  file.writeUInt32LE(54, 10);
-  file.writeUInt32LE(40, 14);
-  file.writeInt32LE(width, 18);
-  file.writeInt32LE(height, 22);
-  file.writeUInt16LE(1, 26);
-  file.writeUInt16LE(24, 28);
-  for (let y = 0; y < height; ++y) {
-    let to = 54 + (height - 1 - y) * stride;
-    for (let x = 0; x < width; ++x, to += 3) {
-      const from = (y * width + x) * 4;
-      file[to] = rgba[from + 2];
-      file[to + 1] = rgba[from + 1];
-      file[to + 2] = rgba[from];
-    }
-  }
-  return file;
-}
 
 // A start picture whose every pixel differs from its neighbours, so a copy one
 // pixel off or with channels swapped shows.
@@ -77,17 +33,6 @@ function startPicture(width, height) {
   return { width, height, rgba };
 }
 
-// Where the first difference is, so a failure says more than "not equal".
-function assertSamePicture(actual, expected, what) {
-  assert.equal(actual.length, expected.length, `${what}: size`);
-  const at = actual.findIndex((value, i) => value !== expected[i]);
-  if (at >= 0) {
-    const pixel = Math.floor(at / 4);
-    assert.fail(`${what}: first difference at pixel ${pixel} (byte ${at % 4}): ` +
-      `${actual[at]} instead of ${expected[at]}`);
-  }
-}
-
 let scratch;
 let module;
 before(async () => {
@@ -96,19 +41,16 @@ before(async () => {
 });
 after(() => rm(scratch, { recursive: true, force: true }));
 
-let outputs = 0;
+let starts = 0;
 // Starts the renderer at once (the start picture is written synchronously), so it
 // runs beside the module on another core.
-async function render({ seed, width, height, ticks, start }) {
-  const out = path.join(scratch, `render-${++outputs}.bmp`);
-  const args = ['--width', `${width}`, '--height', `${height}`, '--ticks', `${ticks}`, '--seed', `${seed}`];
+function rendered({ seed, width, height, ticks, start }) {
+  let startPath;
   if (start) {
-    const startPath = path.join(scratch, `start-${outputs}.bmp`);
+    startPath = path.join(scratch, `start-${++starts}.bmp`);
     writeFileSync(startPath, encodeBmp24(start));
-    args.push('--start', startPath);
   }
-  await run(renderPath, [...args, '--out', out]);
-  return decodeBmp24(await readFile(out)).rgba;
+  return render({ seed, width, height, ticks, start: startPath }, scratch);
 }
 
 describe('the module paints what parqueta-render paints', () => {
@@ -135,7 +77,7 @@ describe('the module paints what parqueta-render paints', () => {
       (c.start ? `, ${c.start.width}x${c.start.height} start picture` : '') +
       (c.slices ? ` in slices of ${c.slices.join(', ')}` : '');
     test(name, async () => {
-      const rendered = render(c);
+      const expected = rendered(c);
       assert.equal(module.start(c.seed, c.width, c.height, c.start), StartStatus.ok);
       for (const slice of c.slices ?? [c.ticks]) {
         module.tick(slice);
@@ -144,7 +86,8 @@ describe('the module paints what parqueta-render paints', () => {
             r.left < r.right && r.top < r.bottom, `changed rect ${JSON.stringify(r)} in the picture`);
         }
       }
-      assertSamePicture(new Uint8Array(module.rgba()), await rendered, name);
+      const actual = { width: module.width(), height: module.height(), rgba: module.rgba() };
+      assertSamePicture(actual, await expected, name);
     });
   }
 });

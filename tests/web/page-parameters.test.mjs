@@ -1,0 +1,72 @@
+// The page's URL parameters and the saved picture's name, without a browser:
+// exact 64-bit seeds, strict numbers, sizes from the window.
+//
+//   node --test tests/web/page-parameters.test.mjs
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { readParameters, seedFromClock } from '../../web/parameters.mjs';
+import { snapshotName } from '../../web/snapshot-name.mjs';
+
+const kWindow = { width: 1280, height: 720 };
+
+test('good values are read exactly', () => {
+  const table = [
+    ['seed=0&width=1&height=1&ticks=0', { seed: 0n, width: 1, height: 1, ticks: 0, sizeFromWindow: false }],
+    ['seed=18446744073709551615&width=16384&height=16384&ticks=10000000',
+      { seed: 18446744073709551615n, width: 16384, height: 16384, ticks: 10000000, sizeFromWindow: false }],
+    // 2^53 + 1, which a Number would turn into 2^53.
+    ['seed=9007199254740993', { seed: 9007199254740993n, width: 1280, height: 720, ticks: null, sizeFromWindow: true }],
+    ['seed=007&ticks=00', { seed: 7n, width: 1280, height: 720, ticks: 0, sizeFromWindow: true }],
+    ['', { seed: null, width: 1280, height: 720, ticks: null, sizeFromWindow: true }],
+    // One side given: the other from the window, and the picture no longer follows it.
+    ['width=300', { seed: null, width: 300, height: 720, ticks: null, sizeFromWindow: false }],
+    // Parameters the page does not know are left to whoever added them.
+    ['seed=5&lively=1', { seed: 5n, width: 1280, height: 720, ticks: null, sizeFromWindow: true }],
+  ];
+  for (const [search, expected] of table) assert.deepEqual(readParameters(search, kWindow), expected, search);
+});
+
+test('a bad value is refused with a one-line message naming its parameter', () => {
+  const table = [
+    ['seed=', 'seed'], ['seed=abc', 'seed'], ['seed=%201', 'seed'], ['seed=1%20', 'seed'],
+    ['seed=%2B1', 'seed'], ['seed=-1', 'seed'], ['seed=0x10', 'seed'], ['seed=1e3', 'seed'],
+    ['seed=1.0', 'seed'], ['seed=18446744073709551616', 'seed'], ['seed=1%0A2', 'seed'],
+    ['width=0', 'width'], ['width=16385', 'width'], ['width=12px', 'width'],
+    ['height=-1', 'height'], ['height=', 'height'],
+    ['ticks=10000001', 'ticks'], ['ticks=1.5', 'ticks'],
+    ['seed=1&width=8&height=8&ticks=x', 'ticks'],
+  ];
+  for (const [search, culprit] of table) {
+    const { error } = readParameters(search, kWindow);
+    assert.match(error ?? '', new RegExp(`^${culprit}: `), search);
+    assert.doesNotMatch(error, /[\n\r]/, `${search}: one line`);
+  }
+});
+
+test('the window gives the size in whole pixels within the renderer\'s limits', () => {
+  const table = [
+    [{ width: 1000.4, height: 562.5 }, [1000, 563]],
+    [{ width: 0, height: 0.2 }, [1, 1]],
+    [{ width: 20000, height: 16384 }, [16384, 16384]],
+  ];
+  for (const [window, [width, height]] of table) {
+    assert.deepEqual(readParameters('', window), { seed: null, ticks: null, width, height, sizeFromWindow: true });
+  }
+});
+
+test('seeds from the clock use all 64 bits and differ from one microsecond to the next', () => {
+  const now = Date.UTC(2026, 11, 16, 10, 0, 0);
+  const seeds = Array.from({ length: 64 }, (_, i) => seedFromClock(now + i / 1000));
+  assert.equal(new Set(seeds).size, seeds.length);
+  assert.ok(seeds.every((seed) => seed >= 0n && seed < 1n << 64n));
+  // Each of the top bits is set in some seeds and clear in others.
+  for (const bit of [63n, 62n, 53n]) {
+    const set = seeds.filter((seed) => (seed >> bit) & 1n).length;
+    assert.ok(set > 8 && set < 56, `bit ${bit} set in ${set} of 64`);
+  }
+});
+
+test('a saved picture is named Pic + local time to the millisecond + .png', () => {
+  assert.equal(snapshotName(new Date(2026, 0, 2, 3, 4, 5, 6)), 'Pic20260102030405006.png');
+  assert.equal(snapshotName(new Date(2026, 11, 31, 23, 59, 59, 999)), 'Pic20261231235959999.png');
+});
