@@ -74,6 +74,14 @@ deps_install web
 build_preset wasm
 node --test "$REPO/tests/web/module.test.mjs" "$REPO/tests/web/page-parameters.test.mjs"
 
+stage "Browser: the page in headless Chromium"
+# Debian's Chromium driven by puppeteer-core (from the lock file; it fetches no
+# browser); the page's stills are compared with build/release's parqueta-render.
+deps_install web
+"$REPO/scripts/web.sh" --build
+(cd "$REPO/tests/web" && npm ci --ignore-scripts --no-audit --no-fund &&
+  timeout -k 10 600 node --test page.test.mjs)
+
 # Last, so that a failure here still lets every other stage run first.
 stage "Unit tests built with clang and libc++"
 build_preset libcxx
