@@ -7,7 +7,18 @@ set(debSources ${PROJECT_SOURCE_DIR}/resources/linux)
 set(debStaging ${PROJECT_BINARY_DIR}/deb)
 set(docDir ${CMAKE_INSTALL_DATADIR}/doc/parqueta)
 
+# Hardened as Debian links its programs: relocations resolved at start, then
+# made read-only.
+target_link_options(parqueta PRIVATE LINKER:-z,relro LINKER:-z,now)
 install(TARGETS parqueta RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Stripped (cpack's CPACK_STRIP_FILES), also of the compilers' notes, as
+# Debian's dh_strip does.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/parqueta\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 
 # XScreenSaver runs its hacks from libexec/xscreensaver: a relative link to the
 # one binary there, made in the build tree and installed as a link.
