@@ -16,7 +16,7 @@ set -uo pipefail
 
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${1:-$REPO/build/release}
-[[ -x $BUILD/src/platform/x11/parqueta ]] || { echo "no parqueta built in $BUILD" >&2; exit 2; }
+[[ -f $BUILD/CPackConfig.cmake ]] || { echo "no configured release tree at $BUILD" >&2; exit 2; }
 for tool in cpack lintian man xmllint readelf dpkg-deb; do
   command -v "$tool" > /dev/null || { echo "no $tool (scripts/lib/deps.sh package)" >&2; exit 2; }
 done
