@@ -13,7 +13,7 @@ import { launchChromium } from './harness/chromium.mjs';
 import { assertSamePicture } from './harness/compare.mjs';
 import { catchDownloads } from './harness/downloads.mjs';
 import {
-  canvasPixels, frames, kReadyTimeoutMs, openPage, pagePixels, shownError, state, waitReady,
+  canvasPixels, kReadyTimeoutMs, openPage, pagePixels, shownError, state, waitReady,
 } from './harness/page.mjs';
 import { webRoot } from './harness/paths.mjs';
 import { decodePng } from './harness/png.mjs';
@@ -206,25 +206,56 @@ describe('a start picture restarts the still from it, as parqueta-render --start
   }
 });
 
-describe('P pauses and resumes', { timeout: kCaseTimeoutMs }, () => {
-  it('ticksDone stands still while paused, and the canvas shows pixels()', async () => {
-    await onPage(servedUrl({ seed: '5', width: 48, height: 32 }), {}, async (page) => {
-      await waitReady(page);
-      await page.waitForFunction(() => window.parqueta.ticksDone >= 3, { timeout: 5000 });
-      assert.equal((await state(page)).paused, false, 'paused at first');
+// Ways the picture stops and starts again: pause(page) returns what resume()
+// needs.
+const kStandStill = [
+  {
+    name: 'P pauses, a second P resumes',
+    async pause(page) {
       await page.keyboard.press('p');
-      await frames(page);
-      const before = await state(page);
-      assert.equal(before.paused, true, 'paused after P');
-      await new Promise((resolve) => setTimeout(resolve, 500));
-      assert.equal((await state(page)).ticksDone, before.ticksDone, 'ticksDone over 0.5 s of pause');
-      // Every tick so far reached the canvas through its changed rectangles.
-      assertSamePicture(await canvasPixels(page), await pagePixels(page), 'the paused canvas');
+      assert.equal((await state(page)).paused, true, 'paused after P');
+    },
+    async resume(page) {
       await page.keyboard.press('p');
       assert.equal((await state(page)).paused, false, 'paused after a second P');
-      await page.waitForFunction((done) => window.parqueta.ticksDone > done, { timeout: 5000 }, before.ticksDone);
+    },
+  },
+  {
+    name: 'hidden behind another page, shown again',
+    async pause(page) {
+      const other = await page.browser().newPage();
+      await other.bringToFront();
+      assert.equal(await page.evaluate(() => document.visibilityState), 'hidden', 'the page is hidden');
+      return other;
+    },
+    async resume(page, other) {
+      await page.bringToFront();
+      await other.close();
+    },
+  },
+];
+
+describe('the picture stands still', { timeout: kCaseTimeoutMs }, () => {
+  for (const way of kStandStill) {
+    it(`${way.name}; the canvas then shows pixels()`, async () => {
+      await onPage(servedUrl({ seed: '5', width: 48, height: 32 }), {}, async (page) => {
+        await waitReady(page);
+        await page.waitForFunction(() => window.parqueta.ticksDone >= 3, { timeout: 5000 });
+        assert.equal((await state(page)).paused, false, 'paused at first');
+        const held = await way.pause(page);
+        // A tick already under way may still end.
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        const { ticksDone } = await state(page);
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        assert.equal((await state(page)).ticksDone, ticksDone, 'ticksDone over 0.5 s of standing still');
+        // Every tick so far reached the canvas through its changed rectangles.
+        assertSamePicture(await canvasPixels(page), await pagePixels(page), 'the canvas standing still');
+        await way.resume(page, held);
+        await page.waitForFunction((done) => window.parqueta.ticksDone > done, { timeout: 5000 }, ticksDone)
+          .catch(() => assert.fail(`no tick within 5 s of resuming after ${ticksDone}`));
+      });
     });
-  });
+  }
 });
 
 describe('F toggles full screen', { timeout: kCaseTimeoutMs }, () => {

@@ -91,14 +91,3 @@ export function shownError(page) {
     return style.visibility === 'hidden' || style.opacity === '0' ? '' : element.textContent.trim();
   });
 }
-
-// Resolves after the page has drawn the given number of frames.
-export function frames(page, count = 2) {
-  return page.evaluate(
-    (n) => new Promise((done) => {
-      const next = () => (n-- > 0 ? requestAnimationFrame(next) : done());
-      next();
-    }),
-    count,
-  );
-}
