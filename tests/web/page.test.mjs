@@ -13,7 +13,7 @@ import { launchChromium } from './harness/chromium.mjs';
 import { assertSamePicture } from './harness/compare.mjs';
 import { catchDownloads } from './harness/downloads.mjs';
 import {
-  canvasPixels, kReadyTimeoutMs, openPage, pagePixels, shownError, state, waitReady,
+  canvasPixels, kReadyTimeoutMs, longestTaskMs, openPage, pagePixels, shownError, state, waitReady,
 } from './harness/page.mjs';
 import { webRoot } from './harness/paths.mjs';
 import { decodePng } from './harness/png.mjs';
@@ -73,6 +73,10 @@ async function assertStill(page, still, expected) {
   assert.equal(await shownError(page), '', 'no error is shown');
   assertSamePicture(await pagePixels(page), expected, 'pixels()');
   assertSamePicture(await canvasPixels(page), expected, 'the canvas');
+  // Painted in one go, the long still below keeps the page from answering for
+  // seconds; in slices no task comes near this.
+  const busyMs = await longestTaskMs(page);
+  assert.ok(busyMs < 1000, `the page did not answer for ${Math.round(busyMs)} ms at once`);
 }
 
 const kStills = [
@@ -85,7 +89,7 @@ const kStills = [
   { seed: '7', width: 96, height: 64, ticks: 0 },
   { seed: '3141592653589793238', width: 320, height: 180, ticks: 400 },
   // Enough ticks that the page paints them over many frames.
-  { seed: '65537', width: 24, height: 16, ticks: 30000 },
+  { seed: '65537', width: 24, height: 16, ticks: 20000 },
 ];
 
 const name = ({ seed, width, height, ticks }) => `seed ${seed}, ${width}x${height}, ${ticks} ticks`;

@@ -23,6 +23,15 @@ export async function openPage(browser, url, { allowedPrefix, viewport, timezone
       request.abort('blockedbyclient');
     }
   });
+  // Tasks of 50 ms or more, from the page's first script on.
+  await page.evaluateOnNewDocument(() => {
+    window.parquetaTestLongestTaskMs = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        window.parquetaTestLongestTaskMs = Math.max(window.parquetaTestLongestTaskMs, entry.duration);
+      }
+    }).observe({ type: 'longtask' });
+  });
   if (viewport) await page.setViewport(viewport);
   if (timezone) await page.emulateTimezone(timezone);
   if (mediaFeatures) await page.emulateMediaFeatures(mediaFeatures);
@@ -90,4 +99,10 @@ export function shownError(page) {
     const style = getComputedStyle(element);
     return style.visibility === 'hidden' || style.opacity === '0' ? '' : element.textContent.trim();
   });
+}
+
+// The longest the page has kept its main thread busy at once, in ms (0 when
+// never 50 ms or more).
+export function longestTaskMs(page) {
+  return page.evaluate(() => window.parquetaTestLongestTaskMs);
 }
