@@ -119,6 +119,11 @@ describe('without parameters', { timeout: kCaseTimeoutMs }, () => {
       assert.deepEqual({ width, height }, { width: 600, height: 300 }, 'the picture\'s size');
       const canvas = await page.$eval('#picture', (element) => ({ width: element.width, height: element.height }));
       assert.deepEqual(canvas, { width: 600, height: 300 }, 'the canvas\'s size');
+      const box = await page.$eval('#picture', (element) => {
+        const { left, top, width, height } = element.getBoundingClientRect();
+        return { left, top, width, height };
+      });
+      assert.deepEqual(box, { left: 0, top: 0, width: 300, height: 150 }, 'the canvas covers the window');
       assert.match(seed, /^(0|[1-9]\d{0,19})$/, 'a decimal seed');
       assert.ok(BigInt(seed) < 2n ** 64n, `seed ${seed} fits 64 bits`);
       assert.equal(await page.$eval('#seed', (element) => element.textContent.trim()), seed, 'the seed shown');
@@ -171,7 +176,14 @@ async function writeStartPicture() {
   const file = path.join(scratch, 'start.bmp');
   const bytes = encodeBmp24({ width, height, rgba });
   await writeFile(file, bytes);
-  return { file, bytes };
+  return { file, bytes, type: 'image/bmp' };
+}
+
+async function writeNoPicture() {
+  const file = path.join(scratch, 'notes.txt');
+  const bytes = Buffer.from('Not a picture at all.\n');
+  await writeFile(file, bytes);
+  return { file, bytes, type: 'text/plain' };
 }
 
 const kGiveStart = {
@@ -181,22 +193,22 @@ const kGiveStart = {
     await input.uploadFile(start.file);
   },
   async dropped(page, start) {
-    await page.evaluate((base64, fileName) => {
+    await page.evaluate((base64, fileName, type) => {
       const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
       const data = new DataTransfer();
-      data.items.add(new File([bytes], fileName, { type: 'image/bmp' }));
+      data.items.add(new File([bytes], fileName, { type }));
       const target = document.getElementById('picture');
       for (const type of ['dragenter', 'dragover', 'drop']) {
         target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: data }));
       }
-    }, start.bytes.toString('base64'), path.basename(start.file));
+    }, start.bytes.toString('base64'), path.basename(start.file), start.type);
   },
 };
 
-describe('a start picture restarts the still from it, as parqueta-render --start', { timeout: kCaseTimeoutMs }, () => {
+describe('a start picture, picked or dropped', { timeout: kCaseTimeoutMs }, () => {
   const still = { seed: '2718281828', width: 40, height: 30, ticks: 150 };
   for (const [how, give] of Object.entries(kGiveStart)) {
-    it(how, async () => {
+    it(`${how}, restarts the still from it as parqueta-render --start does`, async () => {
       const start = await writeStartPicture();
       const expected = await render({ ...still, start: start.file }, scratch);
       await onPage(servedUrl(still), {}, async (page) => {
@@ -205,6 +217,22 @@ describe('a start picture restarts the still from it, as parqueta-render --start
         await give(page, start);
         await page.waitForFunction(() => window.parqueta.startPictures === 1, { timeout: kReadyTimeoutMs });
         await assertStill(page, still, expected);
+      });
+    });
+  }
+
+  for (const [how, give] of Object.entries(kGiveStart)) {
+    it(`${how}, a file that is no picture is named in an error and the still stays`, async () => {
+      const notes = await writeNoPicture();
+      const expected = await render(still, scratch);
+      await onPage(servedUrl(still), {}, async (page) => {
+        await waitReady(page);
+        await give(page, notes);
+        await page.waitForFunction(() => document.getElementById('error')?.textContent.includes('notes.txt'),
+          { timeout: kReadyTimeoutMs }).catch(() => assert.fail('no error naming notes.txt'));
+        assert.match(await shownError(page), /notes\.txt/, 'the error is shown');
+        assert.equal((await state(page)).startPictures, 0, 'startPictures');
+        assertSamePicture(await pagePixels(page), expected, 'pixels()');
       });
     });
   }
