@@ -80,7 +80,7 @@ stage "Browser: the page in headless Chromium"
 deps_install web
 "$REPO/scripts/web.sh" --build
 (cd "$REPO/tests/web" && npm ci --ignore-scripts --no-audit --no-fund &&
-  timeout -k 10 600 node --test page.test.mjs)
+  timeout -k 10 600 node --test lockfile.test.mjs page.test.mjs)
 
 # Last, so that a failure here still lets every other stage run first.
 stage "Unit tests built with clang and libc++"
