@@ -35,7 +35,12 @@ export async function openPage(browser, url, { allowedPrefix, viewport, timezone
   if (viewport) await page.setViewport(viewport);
   if (timezone) await page.emulateTimezone(timezone);
   if (mediaFeatures) await page.emulateMediaFeatures(mediaFeatures);
-  await page.goto(url, { waitUntil: 'load' });
+  try {
+    await page.goto(url, { waitUntil: 'load' });
+  } catch (error) {
+    await page.close();
+    throw error;
+  }
   return { page, problems };
 }
 
