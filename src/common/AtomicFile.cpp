@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "StdioFile.h"
 
@@ -56,9 +57,9 @@ int FlushFolderToDisk(const std::filesystem::path& folder) {
 
 }  // namespace
 
-Outcome WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+Result<PendingFile> PendingFile::Create(const std::filesystem::path& target) {
   namespace fs = std::filesystem;
-  if (!path.has_filename()) return Failure(path, "no file name");
+  if (!target.has_filename()) return Result<PendingFile>::Fail(Failure(target, "no file name").Error());
 
   // Created exclusively, so a name another writer chose at the same moment is
   // never shared; a clash just means another try.
@@ -68,52 +69,78 @@ Outcome WriteFileAtomically(const std::filesystem::path& path, std::span<const s
   int openError = 0;
   for (int attempt = 0; attempt < kAttempts && !file; ++attempt) {
     std::string name = ".";
-    name += path.filename().string();
+    name += target.filename().string();
     name += ".tmp-";
     name += RandomSuffix();
-    temporary = path.parent_path() / name;
+    temporary = target.parent_path() / name;
     errno = 0;
     file = CreateNewFile(temporary);
     openError = errno;
     if (!file && openError != EEXIST) break;
   }
-  if (!file) return Failure(path, ErrnoMessage(openError));
+  if (!file) return Result<PendingFile>::Fail(Failure(target, ErrnoMessage(openError)).Error());
+  return Result<PendingFile>::Ok(PendingFile(target, std::move(temporary), std::move(file)));
+}
 
-  const auto discard = [&temporary] {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-  };
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::exchange(other.temporary_, {})),
+      file_(std::move(other.file_)) {}
 
+void PendingFile::Discard() {
+  if (temporary_.empty()) return;
+  // Closed first, so that the file can be removed on Windows.
+  file_.reset();
+  std::error_code ignored;
+  std::filesystem::remove(temporary_, ignored);
+  temporary_.clear();
+}
+
+Outcome PendingFile::Commit() {
+  if (temporary_.empty() || !file_) return Failure(target_, "the file was already closed");
   errno = 0;
   // On disk before the rename: otherwise a power cut can leave the new name on
-  // a file with none of its bytes.
-  // fwrite may not be given the null data() of an empty span, even for no bytes.
-  const bool written =
-      (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()) &&
-      FlushToDisk(file.get());
+  // a file with none of its bytes. fsync reaches data written through any
+  // handle on the file, not only this one.
+  const bool flushed = FlushToDisk(file_.get());
   int error = errno;
-  // Closed even after a failed write, so that the file can be removed on Windows.
-  const bool closed = CloseFile(std::move(file));
-  if (!written || !closed) {
-    if (written) error = errno;
-    discard();
-    return Failure(path, ErrnoMessage(error != 0 ? error : EIO));
+  const bool closed = CloseFile(std::move(file_));
+  if (!flushed || !closed) {
+    if (flushed) error = errno;
+    Discard();
+    return Failure(target_, ErrnoMessage(error != 0 ? error : EIO));
   }
 
   std::error_code renameError;
-  fs::rename(temporary, path, renameError);
+  std::filesystem::rename(temporary_, target_, renameError);
   if (renameError) {
-    discard();
-    return Failure(path, renameError.message());
+    Discard();
+    return Failure(target_, renameError.message());
   }
+  temporary_.clear();
 #ifndef _WIN32
   // The rename cannot be taken back: the whole new file stays, but the caller
   // must not report it as safely saved.
-  if (const int folderError = FlushFolderToDisk(path.parent_path()); folderError != 0) {
-    return Failure(path, "written, but its folder could not be flushed to disk: " + ErrnoMessage(folderError));
+  if (const int folderError = FlushFolderToDisk(target_.parent_path()); folderError != 0) {
+    return Failure(target_, "written, but its folder could not be flushed to disk: " + ErrnoMessage(folderError));
   }
 #endif
   return Outcome::Ok();
+}
+
+Outcome WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  auto created = PendingFile::Create(path);
+  if (!created.Succeeded()) return Outcome::Fail(created.Error());
+  PendingFile& pending = created.Value();
+
+  errno = 0;
+  // fwrite may not be given the null data() of an empty span, even for no bytes.
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), pending.File()) != bytes.size()) {
+    const int error = errno;
+    pending.Discard();
+    return Failure(path, ErrnoMessage(error != 0 ? error : EIO));
+  }
+  return pending.Commit();
 }
 
 }  // namespace parqueta

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <span>
 
 #include "Result.h"
+#include "StdioFile.h"
 
 namespace parqueta {
 
@@ -15,5 +17,41 @@ namespace parqueta {
 // left behind (except after a failed flush of the folder, when the complete new
 // file stays in place) and the message names path and the reason.
 Outcome WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// The same guarantee for a file written bit by bit, possibly by another library
+// through TemporaryPath(): a new file under a hidden temporary name beside the
+// target, which takes the target's name only in Commit(). Anything that ends it
+// otherwise (an error, an early return, an exception) removes it.
+class PendingFile {
+ public:
+  // Creates the temporary file exclusively, so that two writers never share one.
+  static Result<PendingFile> Create(const std::filesystem::path& target);
+
+  PendingFile(PendingFile&& other) noexcept;
+  PendingFile& operator=(PendingFile&&) = delete;
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+  ~PendingFile() { Discard(); }
+
+  // Open for writing until Commit() or Discard().
+  std::FILE* File() const { return file_.get(); }
+  const std::filesystem::path& TemporaryPath() const { return temporary_; }
+  const std::filesystem::path& Target() const { return target_; }
+
+  // Flushes what was written (through File() or any other handle on the
+  // temporary) to disk, closes it and renames it over the target; on failure the
+  // temporary is removed, with the reason naming the target.
+  Outcome Commit();
+  // Removes the temporary file; nothing happens once committed or discarded.
+  void Discard();
+
+ private:
+  PendingFile(std::filesystem::path target, std::filesystem::path temporary, UniqueFile file)
+      : target_(std::move(target)), temporary_(std::move(temporary)), file_(std::move(file)) {}
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;  // empty once committed or discarded
+  UniqueFile file_;
+};
 
 }  // namespace parqueta

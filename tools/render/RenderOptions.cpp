@@ -14,8 +14,16 @@ namespace parqueta {
 
 namespace {
 
+// What the command line said so far; the video's options are checked against
+// --video's format once all are read.
+struct Draft {
+  RenderOptions options;
+  VideoOptions video;
+  std::string_view quality;
+};
+
 // Stores the option's value, or says what is wrong with it (empty when nothing is).
-using StoreValue = std::string (*)(std::string_view value, RenderOptions& options);
+using StoreValue = std::string (*)(std::string_view value, Draft& draft);
 
 struct OptionRow {
   std::string_view name;
@@ -55,7 +63,8 @@ std::string Lowercase(std::string text) {
   return text;
 }
 
-std::string StoreOut(std::string_view value, RenderOptions& options) {
+std::string StoreOut(std::string_view value, Draft& draft) {
+  RenderOptions& options = draft.options;
   if (value.empty()) return "the file name is empty";
   const std::string extension =
       Lowercase(std::filesystem::path(std::string(value)).extension().string());
@@ -70,36 +79,64 @@ std::string StoreOut(std::string_view value, RenderOptions& options) {
   return {};
 }
 
+std::string StoreVideo(std::string_view value, Draft& draft) {
+  if (value.empty()) return "the file name is empty";
+  draft.video.format = FindVideoFormat(value);
+  if (draft.video.format == nullptr) return Quoted(value) + " must end in .mp4, .webm or .mkv";
+  draft.video.path = value;
+  return {};
+}
+
 // The help texts spell out these limits.
 static_assert(kMaxImageDimension == 16384 && kMaxTicks == 10'000'000);
 
-constexpr std::array<OptionRow, 7> kOptions{{
+constexpr std::array<OptionRow, 11> kOptions{{
     {"--width", "W", "picture width in pixels, 1 to 16384", true,
-     [](std::string_view value, RenderOptions& options) {
-       return ParseWhole(value, 1, kMaxImageDimension, options.width);
+     [](std::string_view value, Draft& draft) {
+       return ParseWhole(value, 1, kMaxImageDimension, draft.options.width);
      }},
     {"--height", "H", "picture height in pixels, 1 to 16384", true,
-     [](std::string_view value, RenderOptions& options) {
-       return ParseWhole(value, 1, kMaxImageDimension, options.height);
+     [](std::string_view value, Draft& draft) {
+       return ParseWhole(value, 1, kMaxImageDimension, draft.options.height);
      }},
     {"--ticks", "N", "engine ticks to run, 0 to 10000000", true,
-     [](std::string_view value, RenderOptions& options) {
-       return ParseWhole<std::int64_t>(value, 0, kMaxTicks, options.ticks);
+     [](std::string_view value, Draft& draft) {
+       return ParseWhole<std::int64_t>(value, 0, kMaxTicks, draft.options.ticks);
      }},
     {"--seed", "S", "seed of the random generator, 0 to 18446744073709551615", true,
-     [](std::string_view value, RenderOptions& options) {
+     [](std::string_view value, Draft& draft) {
        return ParseWhole(value, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
-                         options.seed);
+                         draft.options.seed);
      }},
     {"--start", "FILE.bmp", "a 24- or 32-bit BMP to start from instead of black, at the top left",
      false,
-     [](std::string_view value, RenderOptions& options) -> std::string {
+     [](std::string_view value, Draft& draft) -> std::string {
        if (value.empty()) return "the file name is empty";
-       options.startPath = std::string(value);
+       draft.options.startPath = std::string(value);
        return {};
      }},
-    {"--out", "FILE", "the picture to write; .bmp or .png (any case) chooses the format", true,
-     StoreOut},
+    {"--out", "FILE",
+     "the picture after the last tick: .bmp or .png (any case);\n"
+     "needed unless --video is given",
+     false, StoreOut},
+    {"--video", "FILE", "a video of the render: .mp4, .webm or .mkv (any case)", false,
+     StoreVideo},
+    {"--fps", "F", "frames a second the video plays at, 1 to 240 (default 25)", false,
+     [](std::string_view value, Draft& draft) {
+       return ParseWhole(value, kMinFps, kMaxFps, draft.video.fps);
+     }},
+    {"--every", "K",
+     "a frame every K ticks (default 1), a multiple of which --ticks\n"
+     "must be: frame i (from 0) is the picture after (i+1)*K ticks",
+     false,
+     [](std::string_view value, Draft& draft) {
+       return ParseWhole<std::int64_t>(value, 1, kMaxTicks, draft.video.every);
+     }},
+    {"--quality", "Q", "the codec's own quality number, lower is better (see below)", false,
+     [](std::string_view value, Draft& draft) -> std::string {
+       draft.quality = value;
+       return {};
+     }},
     {"--help", "", "print this help and exit", false, nullptr},
 }};
 
@@ -114,10 +151,49 @@ Result<RenderOptions> Fail(std::string message) {
   return Result<RenderOptions>::Fail(std::move(message));
 }
 
+bool Given(std::span<const bool> given, std::string_view name) {
+  return given[static_cast<std::size_t>(FindOption(name) - kOptions.data())];
+}
+
+// The rules between options, once each value is known to be fine on its own.
+std::string CheckCombination(std::span<const bool> given, Draft& draft) {
+  const bool video = Given(given, "--video");
+  if (!video && !Given(given, "--out")) return "--out is missing (or give --video, or both)";
+  for (const std::string_view name : {"--fps", "--every", "--quality"}) {
+    if (!video && Given(given, name)) return std::string(name) + " needs --video";
+  }
+  if (!video) return {};
+
+  VideoOptions& options = draft.video;
+  const VideoFormat& format = *options.format;
+  options.quality = format.qualityDefault;
+  if (Given(given, "--quality")) {
+    if (!format.hasQuality) {
+      return "--quality: " + std::string(format.extension) + " is lossless and has no quality";
+    }
+    const std::string problem =
+        ParseWhole(draft.quality, format.qualityBest, format.qualityWorst, options.quality);
+    if (!problem.empty()) {
+      return "--quality: " + problem + " for " + std::string(format.extension);
+    }
+  }
+  const std::int64_t ticks = draft.options.ticks;
+  if (ticks < options.every) {
+    return "--video needs at least one frame: --ticks (" + std::to_string(ticks) +
+           ") is less than --every (" + std::to_string(options.every) + ")";
+  }
+  if (ticks % options.every != 0) {
+    return "--ticks (" + std::to_string(ticks) + ") is not a multiple of --every (" +
+           std::to_string(options.every) + ")";
+  }
+  draft.options.video = std::move(options);
+  return {};
+}
+
 }  // namespace
 
 Result<RenderOptions> ParseRenderOptions(std::span<const std::string_view> arguments) {
-  RenderOptions options;
+  Draft draft;
   std::array<bool, kOptions.size()> given{};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
@@ -128,9 +204,9 @@ Result<RenderOptions> ParseRenderOptions(std::span<const std::string_view> argum
       return Fail(what + Quoted(argument));
     }
     if (row->store == nullptr) {
-      options = RenderOptions{};
-      options.showHelp = true;
-      return Result<RenderOptions>::Ok(options);
+      RenderOptions help;
+      help.showHelp = true;
+      return Result<RenderOptions>::Ok(std::move(help));
     }
     const auto index = static_cast<std::size_t>(row - kOptions.data());
     if (given[index]) return Fail(std::string(row->name) + " is given more than once");
@@ -139,7 +215,7 @@ Result<RenderOptions> ParseRenderOptions(std::span<const std::string_view> argum
       return Fail(std::string(row->name) + " needs a value (" + std::string(row->valueName) +
                   ")");
     }
-    const std::string problem = row->store(arguments[++i], options);
+    const std::string problem = row->store(arguments[++i], draft);
     if (!problem.empty()) return Fail(std::string(row->name) + ": " + problem);
   }
   for (std::size_t index = 0; index < kOptions.size(); ++index) {
@@ -147,27 +223,73 @@ Result<RenderOptions> ParseRenderOptions(std::span<const std::string_view> argum
       return Fail(std::string(kOptions[index].name) + " is missing");
     }
   }
-  return Result<RenderOptions>::Ok(std::move(options));
+  if (std::string problem = CheckCombination(given, draft); !problem.empty()) {
+    return Fail(std::move(problem));
+  }
+  return Result<RenderOptions>::Ok(std::move(draft.options));
 }
 
 std::string RenderUsage() {
-  std::string synopsis = "Usage: parqueta-render";
+  constexpr std::size_t kLineWidth = 79;
+  const std::string program = "Usage: parqueta-render";
+  std::string synopsis = program;
+  std::size_t lineStart = 0;
   std::string details;
   std::size_t column = 0;
   for (const OptionRow& row : kOptions) {
     column = std::max(column, row.name.size() + 1 + row.valueName.size());
   }
+  const std::string continuation = "\n" + std::string(column + 4, ' ');
   for (const OptionRow& row : kOptions) {
     std::string usage(row.name);
     if (!row.valueName.empty()) usage.append(1, ' ').append(row.valueName);
-    if (row.store != nullptr) synopsis += row.required ? " " + usage : " [" + usage + "]";
+    if (row.store != nullptr) {
+      const std::string word = row.required ? usage : "[" + usage + "]";
+      if (synopsis.size() - lineStart + 1 + word.size() > kLineWidth) {
+        synopsis += "\n";
+        lineStart = synopsis.size();
+        synopsis.append(program.size(), ' ');
+      }
+      synopsis.append(1, ' ').append(word);
+    }
     details.append(2, ' ').append(usage).append(column + 2 - usage.size(), ' ');
-    details.append(row.help).append(1, '\n');
+    for (const char c : row.help) {
+      if (c == '\n') {
+        details += continuation;
+      } else {
+        details += c;
+      }
+    }
+    details.append(1, '\n');
   }
+
+  std::string video =
+      "\nVideo: the extension of --video chooses the container and codec. A frame is\n"
+      "encoded as soon as it is painted, so a video of any length needs no more memory\n"
+      "than one picture. The file appears whole or not at all: it is written under a\n"
+      "temporary name beside it, which is removed after an error or an interruption.\n";
+  for (const VideoFormat& format : VideoFormats()) {
+    video.append("  ").append(format.extension).append(6 - format.extension.size(), ' ');
+    video.append(format.summary).append("; ");
+    if (format.hasQuality) {
+      video += "--quality " + std::to_string(format.qualityBest) + " to " +
+               std::to_string(format.qualityWorst) + " (CRF), default " +
+               std::to_string(format.qualityDefault);
+    } else {
+      video += "no --quality";
+    }
+    video += format.padsToEven
+                 ? ";\n        an odd width or height gets one more column or row, a copy of the last\n"
+                 : format.hasQuality ? "; any size\n" : ";\n        any size\n";
+  }
+#ifndef PARQUETA_HAVE_VIDEO
+  video += "This build of parqueta-render has no video support: --video fails.\n";
+#endif
   return synopsis + "\n       parqueta-render --help\n\n" +
-         "Runs the pattern engine on a picture without a window and writes the picture.\n"
-         "The same arguments give the same file, byte for byte.\n\nOptions:\n" +
-         details;
+         "Runs the pattern engine on a picture without a window and writes the picture,\n"
+         "a video of it, or both. The same arguments give the same picture, byte for byte.\n\n"
+         "Options:\n" +
+         details + video;
 }
 
 }  // namespace parqueta

@@ -1,11 +1,13 @@
 // parqueta-render: runs the pattern engine on a picture without a window and
-// writes the result, for checking the engine's output and making stills.
+// writes the result, for checking the engine's output and making stills and
+// videos.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <span>
 #include <string>
@@ -15,6 +17,8 @@
 
 #include "ProgressLine.h"
 #include "RenderOptions.h"
+#include "StopSignal.h"
+#include "VideoWriter.h"
 #include "common/BmpFile.h"
 #include "common/PictureFile.h"
 #include "common/ReadFile.h"
@@ -29,6 +33,8 @@ namespace {
 
 constexpr int kExitFileError = 1;
 constexpr int kExitUsage = 2;
+// A render stopped by a signal ends with 128 + its number, as a shell reports it.
+constexpr int kExitSignalBase = 128;
 
 // Room for the largest BMP the reader takes (32 bits a pixel at the size limit)
 // plus headers, a colour table or a trailing profile.
@@ -66,13 +72,23 @@ int Run(std::span<const std::string_view> arguments) {
     return 0;
   }
 
+  CatchStopSignals();
   // Found out now rather than after a long render.
-  const std::filesystem::path outFolder = std::filesystem::path(options.outPath).parent_path();
-  std::error_code ignored;
-  if (!outFolder.empty() && !std::filesystem::is_directory(outFolder, ignored)) {
-    PrintError("cannot write " + Quoted(options.outPath) + ": there is no folder " +
-               QuotedPath(outFolder));
-    return kExitFileError;
+  if (options.video) {
+    if (const Outcome supported = VideoWriter::CheckSupport(*options.video->format);
+        !supported.Succeeded()) {
+      PrintError(supported.Error());
+      return kExitUsage;
+    }
+  }
+  if (!options.outPath.empty()) {
+    const std::filesystem::path outFolder = std::filesystem::path(options.outPath).parent_path();
+    std::error_code ignored;
+    if (!outFolder.empty() && !std::filesystem::is_directory(outFolder, ignored)) {
+      PrintError("cannot write " + Quoted(options.outPath) + ": there is no folder " +
+                 QuotedPath(outFolder));
+      return kExitFileError;
+    }
   }
 
   Picture picture(options.width, options.height);
@@ -84,20 +100,56 @@ int Run(std::span<const std::string_view> arguments) {
     }
   }
 
+  // Removes its temporary file on every way out of here but a finished video.
+  std::unique_ptr<VideoWriter> video;
+  std::int64_t every = 0;  // ticks between frames; 0 without a video
+  if (options.video) {
+    every = options.video->every;
+    auto opened = VideoWriter::Open({.path = options.video->path,
+                                     .format = options.video->format,
+                                     .width = options.width,
+                                     .height = options.height,
+                                     .fps = options.video->fps,
+                                     .quality = options.video->quality});
+    if (!opened.Succeeded()) {
+      PrintError(opened.Error());
+      return kExitFileError;
+    }
+    video = std::move(opened.Value());
+  }
+
   Randomize(options.seed);
   PatternEngine engine;
   engine.SetUp(options.width);
-  ProgressLine progress(options.ticks);
-  for (std::int64_t tick = 1; tick <= options.ticks; ++tick) {
+  ProgressLine progress(video ? options.Frames() : options.ticks, video ? "frames" : "ticks");
+  for (std::int64_t tick = 1; tick <= options.ticks && StopSignal() == 0; ++tick) {
     engine.Tick(picture);
-    progress.Update(tick);
+    if (!video) {
+      progress.Update(tick);
+    } else if (tick % every == 0) {
+      if (const Outcome written = video->Write(picture); !written.Succeeded()) {
+        progress.Finish(video->FramesWritten());
+        PrintError(written.Error());
+        return kExitFileError;
+      }
+      progress.Update(video->FramesWritten());
+    }
   }
-  progress.Finish();
+  progress.Finish(video ? video->FramesWritten() : options.ticks);
+  if (const int signal = StopSignal(); signal != 0) return kExitSignalBase + signal;
 
-  const Outcome written = SavePictureFile(picture, options.outPath, options.outFormat);
-  if (!written.Succeeded()) {
-    PrintError(written.Error());
-    return kExitFileError;
+  if (video) {
+    if (const Outcome finished = video->Finish(); !finished.Succeeded()) {
+      PrintError(finished.Error());
+      return kExitFileError;
+    }
+  }
+  if (!options.outPath.empty()) {
+    const Outcome written = SavePictureFile(picture, options.outPath, options.outFormat);
+    if (!written.Succeeded()) {
+      PrintError(written.Error());
+      return kExitFileError;
+    }
   }
   return 0;
 }

@@ -1,0 +1,253 @@
+#include "VideoWriter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "common/AtomicFile.h"
+#include "common/PictureFile.h"
+#include "common/StdioFile.h"
+#include "render/AvHandles.h"
+
+extern "C" {
+#include <libavutil/error.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/log.h>
+}
+
+namespace parqueta {
+
+namespace {
+
+std::string AvErrorText(int error) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(error, text, sizeof text);
+  return text;
+}
+
+int RoundUpToEven(int size) { return size + (size & 1); }
+
+// The engine's pixel 0x00RRGGBB in memory, on the little-endian machines this
+// runs on: blue, green, red, unused.
+constexpr AVPixelFormat kPicturePixelFormat = AV_PIX_FMT_BGR0;
+
+// The encoder's private options for the format and quality.
+void SetEncoderOptions(const VideoFormat& format, int quality, AvOptions& options) {
+  const std::string crf = std::to_string(quality);
+  if (format.encoder == "libx264") {
+    options.Set("crf", crf.c_str());
+  } else if (format.encoder == "libvpx-vp9") {
+    // Constant quality with no bit rate cap (the codec context's rate is 0);
+    // cpu-used 4 and row threads trade a little size for several times the speed.
+    options.Set("crf", crf.c_str());
+    options.Set("deadline", "good");
+    options.Set("cpu-used", "4");
+    options.Set("row-mt", "1");
+  } else if (format.encoder == "ffv1") {
+    // Version 3 encodes slices on several threads, each with a checksum.
+    options.Set("level", "3");
+    options.Set("slicecrc", "1");
+  }
+}
+
+}  // namespace
+
+struct VideoWriter::State {
+  // Declared first so that it goes last, after FFmpeg has closed its own handle.
+  PendingFile file;
+  const VideoFormat* format = nullptr;
+  int width = 0;
+  int height = 0;
+  UniqueOutputContext output;
+  AVStream* stream = nullptr;  // owned by output
+  UniqueCodecContext codec;
+  UniqueFrame frame;
+  UniquePacket packet;
+  UniqueSwsContext converter;  // null where the encoder takes the picture's own pixels
+
+  explicit State(PendingFile pending) : file(std::move(pending)) {}
+
+  Outcome Fail(const std::string& reason) const {
+    return Outcome::Fail("cannot write " + QuotedPath(file.Target()) + ": " + reason);
+  }
+
+  // Hands every packet the encoder has ready to the container.
+  Outcome WritePackets() {
+    for (;;) {
+      const int received = avcodec_receive_packet(codec.get(), packet.get());
+      if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return Outcome::Ok();
+      if (received < 0) return Fail("the " + std::string(format->encoder) + " encoder failed: " + AvErrorText(received));
+      // Each packet is one frame; some encoders leave its length unset, which
+      // would leave the last frame without a duration.
+      if (packet->duration == 0) packet->duration = 1;
+      av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+      packet->stream_index = stream->index;
+      const int written = av_interleaved_write_frame(output.get(), packet.get());
+      if (written < 0) return Fail(AvErrorText(written));
+    }
+  }
+
+  void Convert(const Picture& picture) {
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(picture.Row(0));
+    const int stride = picture.Height() > 1
+                           ? static_cast<int>((picture.Row(1) - picture.Row(0)) * static_cast<std::ptrdiff_t>(sizeof(Pixel)))
+                           : width * static_cast<int>(sizeof(Pixel));
+    if (!converter) {
+      av_image_copy_plane(frame->data[0], frame->linesize[0], pixels, stride,
+                          width * static_cast<int>(sizeof(Pixel)), height);
+      return;
+    }
+    const std::uint8_t* const source[] = {pixels};
+    const int sourceStride[] = {stride};
+    sws_scale(converter.get(), source, sourceStride, 0, height, frame->data, frame->linesize);
+    // The chroma planes already cover the padding (they are rounded up); the
+    // luma plane gets a copy of its last column and row.
+    std::uint8_t* luma = frame->data[0];
+    const int lumaStride = frame->linesize[0];
+    if (frame->width > width) {
+      for (int y = 0; y < height; ++y) luma[y * lumaStride + width] = luma[y * lumaStride + width - 1];
+    }
+    if (frame->height > height) {
+      std::copy_n(luma + (height - 1) * lumaStride, frame->width, luma + height * lumaStride);
+    }
+  }
+};
+
+Outcome VideoWriter::CheckSupport(const VideoFormat& format) {
+  // The renderer says what went wrong in one line of its own; FFmpeg's
+  // messages would only repeat it, or talk when all is well.
+  av_log_set_level(AV_LOG_QUIET);
+  const auto missing = [&](const char* what, std::string_view name) {
+    return Outcome::Fail("--video: the installed FFmpeg has no " + std::string(name) + " " + what +
+                         " for " + std::string(format.extension) + " files");
+  };
+  if (avcodec_find_encoder_by_name(std::string(format.encoder).c_str()) == nullptr) {
+    return missing("encoder", format.encoder);
+  }
+  if (av_guess_format(std::string(format.muxer).c_str(), nullptr, nullptr) == nullptr) {
+    return missing("container", format.muxer);
+  }
+  return Outcome::Ok();
+}
+
+Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& settings) {
+  using Opened = Result<std::unique_ptr<VideoWriter>>;
+  const VideoFormat& format = *settings.format;
+  if (const Outcome supported = CheckSupport(format); !supported.Succeeded()) {
+    return Opened::Fail(supported.Error());
+  }
+  auto pending = PendingFile::Create(settings.path);
+  if (!pending.Succeeded()) return Opened::Fail(pending.Error());
+  auto state = std::make_unique<State>(std::move(pending.Value()));
+  state->format = &format;
+  state->width = settings.width;
+  state->height = settings.height;
+  const auto fail = [&](const std::string& reason) { return Opened::Fail(state->Fail(reason).Error()); };
+
+  // "file:" keeps FFmpeg from reading a protocol into a name with a colon.
+  const std::string url = "file:" + PathText(state->file.TemporaryPath());
+  AVFormatContext* output = nullptr;
+  avformat_alloc_output_context2(&output, nullptr, std::string(format.muxer).c_str(), url.c_str());
+  if (output == nullptr) return fail("cannot set up the " + std::string(format.muxer) + " container");
+  state->output.reset(output);
+  state->stream = avformat_new_stream(output, nullptr);
+  if (state->stream == nullptr) return fail("out of memory");
+
+  const AVCodec* encoder = avcodec_find_encoder_by_name(std::string(format.encoder).c_str());
+  state->codec.reset(avcodec_alloc_context3(encoder));
+  state->frame.reset(av_frame_alloc());
+  state->packet.reset(av_packet_alloc());
+  if (!state->codec || !state->frame || !state->packet) return fail("out of memory");
+
+  AVCodecContext& codec = *state->codec;
+  codec.width = format.padsToEven ? RoundUpToEven(settings.width) : settings.width;
+  codec.height = format.padsToEven ? RoundUpToEven(settings.height) : settings.height;
+  codec.time_base = AVRational{1, settings.fps};
+  codec.framerate = AVRational{settings.fps, 1};
+  codec.sample_aspect_ratio = AVRational{1, 1};
+  codec.thread_count = 0;  // as many as there are cores
+  codec.bit_rate = 0;
+  const bool rgb = format.encoder == "ffv1";
+  codec.pix_fmt = rgb ? kPicturePixelFormat : AV_PIX_FMT_YUV420P;
+  if (!rgb) {
+    // What swscale's conversion gives: BT.601 in limited range; said in the
+    // stream so that players do not guess BT.709 for HD sizes.
+    codec.color_range = AVCOL_RANGE_MPEG;
+    codec.colorspace = AVCOL_SPC_SMPTE170M;
+  }
+  if (output->oformat->flags & AVFMT_GLOBALHEADER) codec.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+  AvOptions encoderOptions;
+  SetEncoderOptions(format, settings.quality, encoderOptions);
+  if (const int opened = avcodec_open2(&codec, encoder, encoderOptions.Get()); opened < 0) {
+    return fail("the " + std::string(format.encoder) + " encoder refused " + std::to_string(codec.width) +
+                " x " + std::to_string(codec.height) + ": " + AvErrorText(opened));
+  }
+  if (avcodec_parameters_from_context(state->stream->codecpar, &codec) < 0) return fail("out of memory");
+  state->stream->time_base = codec.time_base;
+  state->stream->avg_frame_rate = codec.framerate;
+
+  AVFrame& frame = *state->frame;
+  frame.format = codec.pix_fmt;
+  frame.width = codec.width;
+  frame.height = codec.height;
+  if (const int made = av_frame_get_buffer(&frame, 0); made < 0) return fail(AvErrorText(made));
+  if (!rgb) {
+    state->converter.reset(sws_getContext(settings.width, settings.height, kPicturePixelFormat,
+                                          settings.width, settings.height, codec.pix_fmt,
+                                          SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!state->converter) return fail("cannot convert the pictures to " + std::string(av_get_pix_fmt_name(codec.pix_fmt)));
+  }
+
+  if (const int opened = avio_open(&output->pb, url.c_str(), AVIO_FLAG_WRITE); opened < 0) {
+    return fail(AvErrorText(opened));
+  }
+  AvOptions muxerOptions;
+  // The index (moov) before the frames, so that playback can start while the
+  // file is still arriving.
+  if (format.muxer == "mp4") muxerOptions.Set("movflags", "+faststart");
+  if (const int written = avformat_write_header(output, muxerOptions.Get()); written < 0) {
+    return fail(AvErrorText(written));
+  }
+  return Opened::Ok(std::unique_ptr<VideoWriter>(new VideoWriter(std::move(state))));
+}
+
+VideoWriter::VideoWriter(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+VideoWriter::~VideoWriter() = default;
+
+Outcome VideoWriter::Write(const Picture& picture) {
+  State& state = *state_;
+  if (picture.Width() != state.width || picture.Height() != state.height) {
+    return state.Fail("a picture of another size than the video's");
+  }
+  // The encoder may still hold the last frame's buffers.
+  if (const int writable = av_frame_make_writable(state.frame.get()); writable < 0) {
+    return state.Fail(AvErrorText(writable));
+  }
+  state.Convert(picture);
+  state.frame->pts = framesWritten_;
+  if (const int sent = avcodec_send_frame(state.codec.get(), state.frame.get()); sent < 0) {
+    return state.Fail("the " + std::string(state.format->encoder) + " encoder failed: " + AvErrorText(sent));
+  }
+  ++framesWritten_;
+  return state.WritePackets();
+}
+
+Outcome VideoWriter::Finish() {
+  State& state = *state_;
+  if (const int sent = avcodec_send_frame(state.codec.get(), nullptr); sent < 0) {
+    return state.Fail("the " + std::string(state.format->encoder) + " encoder failed: " + AvErrorText(sent));
+  }
+  if (Outcome drained = state.WritePackets(); !drained.Succeeded()) return drained;
+  if (const int written = av_write_trailer(state.output.get()); written < 0) {
+    return state.Fail(AvErrorText(written));
+  }
+  // The last buffered bytes reach the file only here: a full disk can show up now.
+  if (const int closed = avio_closep(&state.output->pb); closed < 0) return state.Fail(AvErrorText(closed));
+  return state.file.Commit();
+}
+
+}  // namespace parqueta
