@@ -9,7 +9,7 @@ REPO=$(cd "$(dirname "$0")/.." && pwd)
 source "$REPO/scripts/lib/deps.sh"
 source "$REPO/scripts/lib/build.sh"
 
-deps_install core
+deps_install core video
 build_preset release > /dev/null
 # PARQUETA_SAVER and PARQUETA_RENDER may name other builds of the two programs.
 saver=${PARQUETA_SAVER:-$REPO/build/release/src/platform/x11/parqueta}

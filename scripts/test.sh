@@ -36,7 +36,7 @@ report() {
 trap report EXIT
 
 stage "Packages"
-deps_install core fuzz libcxx e2e windows wine
+deps_install core video fuzz libcxx e2e windows wine
 
 stage "Release build and unit tests"
 build_preset release

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Installs the Debian 12 packages a script needs, by purpose, or says exactly
 # which are missing. Source it and call
-#   deps_install PURPOSE...      core fuzz libcxx e2e windows wine webbuild web package
+#   deps_install PURPOSE...      core video fuzz libcxx e2e windows wine webbuild web package
 # Packages already installed are skipped, so on a prepared machine it costs a
 # few dpkg-query calls. As root it runs apt-get; otherwise sudo when there is
 # one, else it names the missing packages and fails.
@@ -13,6 +13,9 @@
 DEPS_CORE=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev
   libx11-dev libxext-dev libxrandr-dev libxft-dev libfontconfig-dev libxkbcommon-dev strace
   libwayland-dev wayland-protocols)
+# parqueta-render's videos: FFmpeg's libraries (libx264, libvpx and FFV1 come
+# with Debian's libavcodec).
+DEPS_VIDEO=(libavformat-dev libavcodec-dev libavutil-dev libswscale-dev)
 # libFuzzer comes with clang's runtime.
 DEPS_FUZZ=(clang libclang-rt-14-dev)
 # The unit tests built with clang and libc++ (GoogleTest is built from
@@ -93,6 +96,7 @@ deps_packages() {
   for purpose in "$@"; do
     case $purpose in
       core) printf '%s\n' "${DEPS_CORE[@]}" ;;
+      video) printf '%s\n' "${DEPS_VIDEO[@]}" ;;
       fuzz) printf '%s\n' "${DEPS_FUZZ[@]}" ;;
       libcxx) printf '%s\n' "${DEPS_LIBCXX[@]}" ;;
       e2e) printf '%s\n' "${DEPS_E2E[@]}" ;;

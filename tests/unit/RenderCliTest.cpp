@@ -17,80 +17,13 @@
 #endif
 
 #include "../support/BmpBuilder.h"
-#include "../support/TempFolder.h"
+#include "RenderRunner.h"
 #include "common/BmpFile.h"
 
 namespace parqueta {
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-using test::TempFolder;
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-Bytes ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string ReadText(const fs::path& path) {
-  const Bytes bytes = ReadBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-void WriteBytes(const fs::path& path, const Bytes& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-class RenderCliTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-#ifdef _WIN32
-    GTEST_SKIP() << "drives parqueta-render through a POSIX shell: sh quoting and wait statuses";
-#endif
-  }
-
-  // "{dir}" in an argument stands for the work folder.
-  Outcome Render(const std::vector<std::string>& arguments) {
-    std::string command = ShellQuoted(PARQUETA_RENDER_BIN);
-    for (std::string argument : arguments) {
-      if (const auto at = argument.find("{dir}"); at != std::string::npos) {
-        argument.replace(at, 5, work_.Path().string());
-      }
-      command.append(" ").append(ShellQuoted(argument));
-    }
-    command.append(" >").append(ShellQuoted((logs_ / "out").string()));
-    command.append(" 2>").append(ShellQuoted((logs_ / "err").string()));
-    const int status = std::system(command.c_str());
-    Outcome run;
-#ifdef _WIN32
-    run.exitCode = status;
-#else
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-    run.out = ReadText(logs_ / "out");
-    run.err = ReadText(logs_ / "err");
-    return run;
-  }
-
-  fs::path File(const std::string& name) const { return work_ / name; }
-
-  TempFolder work_;
-  TempFolder logs_;
-};
+using namespace test;  // the fixture and its helpers
 
 class RenderDeterminismTest : public RenderCliTest,
                               public ::testing::WithParamInterface<const char*> {};
@@ -100,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, RenderDeterminismTest, ::testing::Values(".bmp
 TEST_P(RenderDeterminismTest, SameArgumentsGiveSameBytesAndAnotherSeedOthers) {
   const std::string extension = GetParam();
   const auto render = [&](const std::string& seed, const std::string& name) {
-    const Outcome run = Render({"--width", "67", "--height", "41", "--ticks", "300", "--seed", seed,
+    const RenderRun run = Render({"--width", "67", "--height", "41", "--ticks", "300", "--seed", seed,
                                 "--out", "{dir}/" + name + extension});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "") << "nothing on stderr when it is not a terminal";
@@ -123,7 +56,7 @@ TEST_F(RenderCliTest, StartPictureIsCroppedAndTheRestIsBlack) {
   // 6 x 5 at the top left of 9 x 3: cut off below, black to the right. No ticks,
   // so what comes out is the starting picture itself.
   WriteBytes(File("start.bmp"), test::BuildBmp({.width = 6, .height = 5, .bitsPerPixel = 32}));
-  const Outcome run = Render({"--width", "9", "--height", "3", "--ticks", "0", "--seed", "1",
+  const RenderRun run = Render({"--width", "9", "--height", "3", "--ticks", "0", "--seed", "1",
                               "--start", "{dir}/start.bmp", "--out", "{dir}/out.bmp"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -140,7 +73,7 @@ TEST_F(RenderCliTest, StartPictureIsCroppedAndTheRestIsBlack) {
 }
 
 TEST_F(RenderCliTest, HelpGoesToStdout) {
-  const Outcome run = Render({"--help"});
+  const RenderRun run = Render({"--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out.rfind("Usage: parqueta-render --width W --height H", 0), 0u) << run.out;
@@ -206,7 +139,18 @@ INSTANTIATE_TEST_SUITE_P(
                1, "old.bmp"},
         BadRun{"OutInMissingFolder", ValidBut({"--out", "{dir}/missing/new.bmp"}), 1,
                "missing/new.bmp"},
-        BadRun{"OutIsAFolder", ValidBut({"--out", "{dir}/folder.png"}), 1, "folder.png"}),
+        BadRun{"OutIsAFolder", ValidBut({"--out", "{dir}/folder.png"}), 1, "folder.png"},
+        BadRun{"VideoUnknownExtension", ValidBut({"--video", "{dir}/new.avi"}), 2, "new.avi"},
+        BadRun{"VideoEveryZero", ValidBut({"--video", "{dir}/new.mp4", "--every", "0"}), 2, "--every"},
+        BadRun{"VideoFpsOutOfRange", ValidBut({"--video", "{dir}/new.mp4", "--fps", "1000"}), 2,
+               "--fps"},
+        BadRun{"VideoQualityOutOfRange", ValidBut({"--video", "{dir}/new.webm", "--quality", "64"}),
+               2, "--quality"},
+        BadRun{"VideoWithoutTicks",
+               {"--width", "8", "--height", "6", "--ticks", "0", "--seed", "1", "--video",
+                "{dir}/new.mkv"},
+               2,
+               "--ticks"}),
     [](const ::testing::TestParamInfo<BadRun>& info) { return info.param.name; });
 
 TEST_P(RenderRejectsTest, FailsWithOneLineAndWritesNothing) {
@@ -215,7 +159,7 @@ TEST_P(RenderRejectsTest, FailsWithOneLineAndWritesNothing) {
   WriteBytes(File("old.bmp"), oldContents);
   fs::create_directory(File("folder.png"));
 
-  const Outcome run = Render(c.arguments);
+  const RenderRun run = Render(c.arguments);
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;

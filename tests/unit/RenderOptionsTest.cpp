@@ -66,6 +66,45 @@ TEST(RenderOptionsTest, ExtensionChoosesTheFormatInAnyCase) {
   }
 }
 
+// kValid with --video instead of --out, then the rest.
+Arguments Video(const char* file, const Arguments& more = {}) {
+  Arguments arguments = With("--out", nullptr);
+  arguments.insert(arguments.end(), {"--video", file});
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+TEST(RenderOptionsTest, ReadsTheVideoOptionsWithTheirDefaults) {
+  const struct {
+    Arguments arguments;
+    const char* extension;
+    int fps;
+    std::int64_t every;
+    int quality;
+    bool out;
+  } cases[] = {
+      {Video("clip.mp4"), ".mp4", 25, 1, 20, false},
+      {Video("d/clip.WebM", {"--fps", "240", "--every", "5", "--quality", "63"}), ".webm", 240, 5, 63,
+       false},
+      {Video("clip.webm"), ".webm", 25, 1, 31, false},
+      {Video("clip.mkv", {"--fps", "1", "--every", "1000"}), ".mkv", 1, 1000, 0, false},
+      {Video("x.mp4", {"--quality", "0", "--out", "a.png"}), ".mp4", 25, 1, 0, true},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = Parse(c.arguments);
+    ASSERT_TRUE(parsed.Succeeded()) << c.extension << ": " << parsed.Error();
+    const RenderOptions& options = parsed.Value();
+    ASSERT_TRUE(options.video.has_value());
+    EXPECT_EQ(options.video->format->extension, c.extension);
+    EXPECT_EQ(options.video->fps, c.fps);
+    EXPECT_EQ(options.video->every, c.every);
+    EXPECT_EQ(options.video->quality, c.quality);
+    EXPECT_EQ(options.Frames(), 1000 / c.every);
+    EXPECT_EQ(options.outPath.empty(), !c.out);
+  }
+  EXPECT_FALSE(Parse(kValid).Value().video.has_value());
+}
+
 TEST(RenderOptionsTest, HelpNeedsNothingElse) {
   for (const Arguments& arguments : {Arguments{"--help"}, Arguments{"--width", "5", "--help"}}) {
     const auto parsed = Parse(arguments);
@@ -121,7 +160,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{With("--out", "bmp"), "--out: 'bmp' must end in .bmp or .png"},
         BadCase{With("--out", "a.bmp.tmp"), "--out: 'a.bmp.tmp' must end in .bmp or .png"},
         BadCase{With("--out", ""), "--out: the file name is empty"},
-        BadCase{Plus(kValid, {"--start", ""}), "--start: the file name is empty"}));
+        BadCase{Plus(kValid, {"--start", ""}), "--start: the file name is empty"},
+        BadCase{Plus(kValid, {"--fps", "30"}), "--fps needs --video"},
+        BadCase{Plus(kValid, {"--every", "2"}), "--every needs --video"},
+        BadCase{Plus(kValid, {"--quality", "20"}), "--quality needs --video"},
+        BadCase{Video("a.avi"), "--video: 'a.avi' must end in .mp4, .webm or .mkv"},
+        BadCase{Video("dir/.mp4"), "--video: 'dir/.mp4' must end in .mp4, .webm or .mkv"},
+        BadCase{Video("a.mp4.tmp"), "must end in .mp4, .webm or .mkv"},
+        BadCase{Video(""), "--video: the file name is empty"},
+        BadCase{Video("a.mp4", {"--every", "0"}), "--every: '0' is out of range (1 to 10000000)"},
+        BadCase{Video("a.mp4", {"--fps", "0"}), "--fps: '0' is out of range (1 to 240)"},
+        BadCase{Video("a.mp4", {"--fps", "241"}), "--fps: '241' is out of range (1 to 240)"},
+        BadCase{Video("a.mp4", {"--fps", "29.97"}), "--fps: '29.97' is not a whole number"},
+        BadCase{Video("a.mp4", {"--quality", "52"}), "--quality: '52' is out of range (0 to 51) for .mp4"},
+        BadCase{Video("a.mp4", {"--quality", "-1"}), "--quality: '-1' is out of range (0 to 51)"},
+        BadCase{Video("a.webm", {"--quality", "64"}), "--quality: '64' is out of range (0 to 63) for .webm"},
+        BadCase{Video("a.webm", {"--quality", "high"}), "--quality: 'high' is not a whole number"},
+        BadCase{Video("a.mkv", {"--quality", "0"}), "--quality: .mkv is lossless and has no quality"},
+        BadCase{Plus(With("--ticks", "0"), {"--video", "a.mkv"}),
+                "--video needs at least one frame: --ticks (0) is less than --every (1)"},
+        BadCase{Video("a.mkv", {"--every", "1001"}), "--ticks (1000) is less than --every (1001)"},
+        BadCase{Video("a.mkv", {"--every", "3"}), "--ticks (1000) is not a multiple of --every (3)"}));
 
 TEST_P(RenderOptionsRejectsTest, NamesTheArgumentAtFault) {
   const auto parsed = Parse(GetParam().arguments);

@@ -1,0 +1,177 @@
+// parqueta-render's videos, read back with FFmpeg's own decoders.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../support/BmpBuilder.h"
+#include "../support/VideoDecoder.h"
+#include "RenderRunner.h"
+#include "common/BmpFile.h"
+#include "engine/Picture.h"
+#include "render/VideoFormat.h"
+#include "render/VideoWriter.h"
+
+namespace parqueta {
+namespace {
+
+using namespace test;  // the fixture and its helpers
+
+struct VideoCase {
+  const char* name;
+  const char* file;
+  int width;
+  int height;
+  int ticks;
+  int every;
+  const char* fps;  // null: the default
+  // What the file must hold.
+  const char* codec;
+  const char* pixelFormat;
+  int videoWidth;
+  int videoHeight;
+  int frames;
+  int rate;
+};
+
+void PrintTo(const VideoCase& c, std::ostream* out) { *out << c.name; }
+
+class RenderVideoTest : public RenderCliTest, public ::testing::WithParamInterface<VideoCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RenderVideoTest,
+    ::testing::Values(
+        // H.264 in 4:2:0 takes even sizes only: the odd ones get a column and a row more.
+        VideoCase{"Mp4OddSizeIsPadded", "v.mp4", 67, 41, 24, 3, "30", "h264", "yuv420p", 68, 42, 8, 30},
+        VideoCase{"Mp4EvenSize", "v.MP4", 48, 32, 5, 1, "1", "h264", "yuv420p", 48, 32, 5, 1},
+        VideoCase{"WebmTakesOddSizes", "v.webm", 67, 41, 20, 2, "10", "vp9", "yuv420p", 67, 41, 10, 10},
+        VideoCase{"MkvAtTheDefaultRate", "v.mkv", 33, 20, 12, 1, nullptr, "ffv1", "bgr0", 33, 20, 12, 25}),
+    [](const ::testing::TestParamInfo<VideoCase>& info) { return info.param.name; });
+
+TEST_P(RenderVideoTest, HoldsTheFramesAtTheSizeAndRateAskedFor) {
+  const VideoCase& c = GetParam();
+  std::vector<std::string> arguments = {"--width", std::to_string(c.width), "--height", std::to_string(c.height),
+                                        "--ticks", std::to_string(c.ticks), "--seed", "3",
+                                        "--every", std::to_string(c.every), "--video", "{dir}/" + std::string(c.file)};
+  if (c.fps != nullptr) arguments.insert(arguments.end(), {"--fps", c.fps});
+  const RenderRun run = Render(arguments);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "") << "nothing on stderr when it is not a terminal";
+  EXPECT_EQ(work_.Names(), std::vector<std::string>{c.file}) << "no temporary file left";
+
+  const DecodedVideo video = DecodeVideo(File(c.file));
+  EXPECT_EQ(video.codec, c.codec);
+  EXPECT_EQ(video.pixelFormat, c.pixelFormat);
+  EXPECT_EQ(video.width, c.videoWidth);
+  EXPECT_EQ(video.height, c.videoHeight);
+  EXPECT_EQ(video.frames, c.frames);
+  EXPECT_EQ(av_cmp_q(video.frameRate, AVRational{c.rate, 1}), 0)
+      << video.frameRate.num << "/" << video.frameRate.den;
+  EXPECT_NEAR(video.seconds, static_cast<double>(c.frames) / c.rate, 0.002);
+}
+
+// The top-level boxes of an MP4 file, in order.
+std::vector<std::string> TopLevelBoxes(const Bytes& file) {
+  std::vector<std::string> boxes;
+  std::size_t at = 0;
+  while (at + 8 <= file.size()) {
+    std::uint64_t size = (std::uint64_t{file[at]} << 24) | (std::uint64_t{file[at + 1]} << 16) |
+                         (std::uint64_t{file[at + 2]} << 8) | file[at + 3];
+    boxes.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                       file.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    if (size == 1 && at + 16 <= file.size()) {  // a 64-bit size follows the type
+      size = 0;
+      for (std::size_t i = 8; i < 16; ++i) size = size << 8 | file[at + i];
+    }
+    if (size < 8) break;  // 0: to the end of the file
+    at += size;
+  }
+  return boxes;
+}
+
+TEST_F(RenderCliTest, Mp4HasItsIndexBeforeTheFrames) {
+  const RenderRun run = Render({"--width", "64", "--height", "36", "--ticks", "50", "--seed", "8",
+                                "--video", "{dir}/v.mp4"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> boxes = TopLevelBoxes(ReadBytes(File("v.mp4")));
+  const auto moov = std::find(boxes.begin(), boxes.end(), "moov");
+  const auto mdat = std::find(boxes.begin(), boxes.end(), "mdat");
+  ASSERT_NE(moov, boxes.end());
+  ASSERT_NE(mdat, boxes.end());
+  EXPECT_LT(moov, mdat) << "moov must come first so that playback can start at once";
+}
+
+TEST_F(RenderCliTest, MkvFramesAreExactlyThePicturesAtThoseTicks) {
+  // From a starting picture, so that the start is carried into every frame too.
+  WriteBytes(File("start.bmp"), BuildBmp({.width = 20, .height = 14, .bitsPerPixel = 24}));
+  const std::vector<std::string> common = {"--width", "29", "--height", "17", "--seed", "9",
+                                           "--start", "{dir}/start.bmp"};
+  const auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), common.begin(), common.end());
+    return more;
+  };
+  const RenderRun run = Render(with({"--ticks", "40", "--every", "4", "--video", "{dir}/v.mkv", "--out",
+                                     "{dir}/last.bmp"}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  const DecodedVideo video = DecodeVideo(File("v.mkv"), {0, 4, 9});
+  ASSERT_EQ(video.frames, 10);
+  // Frame i is the picture after (i + 1) * 4 ticks.
+  for (const auto& [frame, ticks] : {std::pair{0, 4}, std::pair{4, 20}, std::pair{9, 40}}) {
+    const std::string still = "t" + std::to_string(ticks) + ".bmp";
+    const RenderRun stillRun = Render(with({"--ticks", std::to_string(ticks), "--out", "{dir}/" + still}));
+    ASSERT_EQ(stillRun.exitCode, 0) << stillRun.err;
+    const auto picture = DecodeBmp(ReadBytes(File(still)));
+    ASSERT_TRUE(picture.Succeeded()) << picture.Error();
+    const std::vector<Pixel>& decoded = video.kept.at(frame);
+    ASSERT_EQ(decoded.size(), picture.Value().pixels.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < decoded.size(); ++i) {
+      differing += (decoded[i] & 0xFFFFFF) != (picture.Value().pixels[i] & 0xFFFFFF);
+    }
+    EXPECT_EQ(differing, 0u) << "frame " << frame << " against the picture after " << ticks << " ticks";
+  }
+  EXPECT_EQ(ReadBytes(File("last.bmp")), ReadBytes(File("t40.bmp"))) << "--out is the last picture";
+}
+
+TEST(VideoWriterTest, AnEncoderMissingFromFFmpegIsNamed) {
+  VideoFormat format = *FindVideoFormat("a.mkv");
+  format.encoder = "parqueta-no-such-encoder";
+  const Outcome supported = VideoWriter::CheckSupport(format);
+  ASSERT_FALSE(supported.Succeeded());
+  EXPECT_NE(supported.Error().find("no parqueta-no-such-encoder encoder for .mkv"), std::string::npos)
+      << supported.Error();
+}
+
+TEST(VideoWriterTest, NothingIsLeftWithoutFinish) {
+  const TempFolder folder;
+  for (const VideoFormat& format : VideoFormats()) {
+    const std::filesystem::path path = folder / ("v" + std::string(format.extension));
+    Picture picture(16, 10);
+    {
+      auto opened = VideoWriter::Open({.path = path, .format = &format, .width = 16, .height = 10,
+                                       .fps = 25, .quality = format.qualityDefault});
+      ASSERT_TRUE(opened.Succeeded()) << opened.Error();
+      EXPECT_EQ(folder.Names().size(), 1u) << "the temporary file, under another name";
+      ASSERT_TRUE(opened.Value()->Write(picture).Succeeded());
+    }
+    EXPECT_TRUE(folder.Names().empty()) << format.extension;
+  }
+}
+
+TEST(VideoWriterTest, AMissingFolderIsNamed) {
+  const TempFolder folder;
+  const VideoFormat& format = VideoFormats().front();
+  const auto opened = VideoWriter::Open({.path = folder / "missing" / "v.mp4", .format = &format,
+                                         .width = 16, .height = 10, .fps = 25, .quality = 20});
+  ASSERT_FALSE(opened.Succeeded());
+  EXPECT_NE(opened.Error().find("missing/v.mp4"), std::string::npos) << opened.Error();
+}
+
+}  // namespace
+}  // namespace parqueta
