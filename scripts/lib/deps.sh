@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Installs the Debian 12 packages a script needs, by purpose, or says exactly
 # which are missing. Source it and call
-#   deps_install PURPOSE...      core video fuzz libcxx e2e windows wine webbuild web package
+#   deps_install PURPOSE...      core video fuzz libcxx e2e windows wine webbuild web package wayland
 # Packages already installed are skipped, so on a prepared machine it costs a
 # few dpkg-query calls. As root it runs apt-get; otherwise sudo when there is
 # one, else it names the missing packages and fails.
@@ -27,6 +27,12 @@ DEPS_LIBCXX=(clang libc++-14-dev libc++abi-14-dev libgtest-dev)
 # real XScreenSaver daemon (xwd: its screenshots).
 DEPS_E2E=(xserver-xorg-core xserver-xorg-video-dummy xvfb x11-utils x11-xserver-utils x11-apps
   x11-xkb-utils xkb-data xdotool imagemagick procps diffutils xscreensaver xscreensaver-data)
+# The end-to-end tests on Wayland: headless sway (its swaymsg places the
+# outputs), grim (screenshots), wtype (keys), foot (a client beneath the
+# saver), wlr-randr (the outputs as a client sees them), weston (a compositor
+# without layer-shell), jq (sway's answers), useradd (sway refuses to run as
+# root).
+DEPS_WAYLAND=(sway grim wtype foot wlr-randr weston jq passwd imagemagick procps)
 # Cross compilers. The -posix thread-model compilers are the ones with
 # std::thread (see cmake/mingw-w64-*.cmake).
 DEPS_WINDOWS=(cmake make libgtest-dev
@@ -107,6 +113,7 @@ deps_packages() {
         printf '%s\n' "${DEPS_WEB_BUILD[@]}" chromium
         command -v npm > /dev/null || echo npm
         ;;
+      wayland) printf '%s\n' "${DEPS_WAYLAND[@]}" ;;
       wine)
         printf '%s\n' "${DEPS_WINE[@]}"
         case ${DEPS_WINE32:-auto} in

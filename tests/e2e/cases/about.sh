@@ -30,7 +30,7 @@ case_about_tab_order() {
   type_key space
   expect_ended 0 "space on Close"
 }
-e2e_case about_tab_order case_about_tab_order
+e2e_case --on x11,wine about_tab_order case_about_tab_order
 
 # case_about_close HOW [ARGS...]: the box (started with ARGS) opens with the
 # focus on Close; Enter, space or keypad Enter on Close, a click on it, or
@@ -50,11 +50,11 @@ case_about_close() {
   expect_about_gone
   [[ -z $(opened_links) ]] || fail "$how on Close opened: $(opened_links)"
 }
-e2e_case about_closes_on_return case_about_close Return /c
-e2e_case about_closes_on_space case_about_close space
-e2e_case about_closes_on_keypad_enter case_about_close KP_Enter /c
-e2e_case about_closes_on_a_click case_about_close click /c
-e2e_case about_closes_on_wm_delete case_about_close wm-delete /c
+e2e_case --on x11,wine about_closes_on_return case_about_close Return /c
+e2e_case --on x11,wine about_closes_on_space case_about_close space
+e2e_case --on x11,wine about_closes_on_keypad_enter case_about_close KP_Enter /c
+e2e_case --on x11,wine about_closes_on_a_click case_about_close click /c
+e2e_case --on x11,wine about_closes_on_wm_delete case_about_close wm-delete /c
 e2e_case --on wine about_config_closes_on_return case_about_close Return /config
 e2e_case --on wine about_colon_form_closes_on_return case_about_close Return /C:45
 
@@ -106,7 +106,7 @@ case_about_links() {
   _links_opened "${#expected[@]}" || fail "more was opened: $(opened_links)"
 }
 _links_opened() { [[ $(count_lines "$(opened_links)") -eq $1 ]]; }
-e2e_case about_links case_about_links
+e2e_case --on x11,wine about_links case_about_links
 
 # case_about_double_click: a double click in a link opens it once. (On X11
 # the two clicks of a double click each open it.)

@@ -121,7 +121,7 @@ case_keys_follow_focus() {
   type_key y
   expect_ended 0 "the second key"
 }
-e2e_case --layout dual keys_follow_focus case_keys_follow_focus
+e2e_case --on x11,wine --layout dual keys_follow_focus case_keys_follow_focus
 
 # case_focus_skips_hidden_windows: three monitors. With the middle window
 # hidden by a click, closing the last one gives the focus to the main window.
@@ -142,4 +142,4 @@ case_focus_skips_hidden_windows() {
   type_key a
   expect_ended 0 "a key on the main window"
 }
-e2e_case --layout triple focus_skips_hidden_windows case_focus_skips_hidden_windows
+e2e_case --on x11,wine --layout triple focus_skips_hidden_windows case_focus_skips_hidden_windows

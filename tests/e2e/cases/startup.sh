@@ -60,9 +60,9 @@ case_single_instance() {
   fi
 }
 e2e_case second_saver_while_saver case_single_instance /s /s
-e2e_case second_about_while_saver case_single_instance /s /c
-e2e_case second_saver_while_about case_single_instance /c /s
-e2e_case second_about_while_about case_single_instance /c /c
+e2e_case --on x11,wine second_about_while_saver case_single_instance /s /c
+e2e_case --on x11,wine second_saver_while_about case_single_instance /c /s
+e2e_case --on x11,wine second_about_while_about case_single_instance /c /c
 e2e_case --on wine second_unknown_switch_while_saver case_single_instance /s /x
 
 # case_command_line: the X11 program's own options and errors. Each row:

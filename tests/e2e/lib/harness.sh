@@ -2,7 +2,7 @@
 # shellcheck disable=SC2034  # its variables are read by the cases and the other files
 # The end-to-end harness: registering cases, running each one fresh, bounded
 # waits, and the PASS/FAIL bookkeeping. The platform is a driver
-# (lib/driver-x11.sh, lib/driver-wine.sh) with the same verbs on each; the
+# (lib/driver-x11.sh, lib/driver-wine.sh, lib/driver-wayland.sh) with the same verbs on each; the
 # runner is tests/e2e/run.sh.
 #
 # How to add a case
@@ -36,9 +36,12 @@
 #          about_click NAME, about_double_click NAME, about_close_window,
 #          about_count, expect_about_gone, opened_links
 #   2. Register it under the function:
-#        e2e_case [--layout single|dual|triple] [--on x11|wine] NAME FUNCTION [ARGS...]
+#        e2e_case [--layout single|dual|triple] [--on x11|wine|wayland|x11,wine]
+#                 NAME FUNCTION [ARGS...]
 #      Without --on it runs on every driver: write a behaviour the platforms
-#      share once, and give only what truly differs to --on. The layout
+#      share once, and give only what truly differs to --on (a comma-separated
+#      list of drivers for a case whose verbs some driver lacks, e.g. the
+#      About box or the keyboard focus on Wayland). The layout
 #      (default single) is the monitors the display has while it runs.
 #   3. Run it alone: tests/e2e/run.sh --driver x11 --only 'NAME'
 #
@@ -160,7 +163,7 @@ e2e_slug() { printf '%s' "${1//[^A-Za-z0-9_.-]/_}"; }
 # e2e_selected INDEX: the case runs on this driver and passes --only.
 e2e_selected() {
   local i=$1
-  [[ -z ${E2E_CASE_DRIVERS[$i]} || ${E2E_CASE_DRIVERS[$i]} == "$E2E_DRIVER" ]] || return 1
+  [[ -z ${E2E_CASE_DRIVERS[$i]} || ,${E2E_CASE_DRIVERS[$i]}, == *,"$E2E_DRIVER",* ]] || return 1
   [[ -z ${E2E_ONLY:-} || ${E2E_CASE_NAMES[$i]} =~ $E2E_ONLY ]]
 }
 

@@ -1,0 +1,228 @@
+# shellcheck shell=bash
+# The saver on a Wayland compositor (headless sway, lib/driver-wayland.sh):
+# its surfaces start from the screen, follow outputs that come and go, save
+# snapshots in the outputs' real pixels, share the single-instance lock with
+# the X11 saver, and refuse a compositor without layer-shell. The exit rules,
+# the clicks that hide surfaces and the exact cover run as the shared cases.
+
+# wl_background NAME RRGGBB: sway paints that output's background so.
+wl_background() {
+  sway_msg output "$1" bg "#$2" solid_color > /dev/null || fail "could not set $1's background"
+  wait_until "$E2E_WAIT" wl_output_plain "$1" "$2" || fail "$1 does not show #$2"
+}
+
+# wl_foot: a terminal, the client the saver starts over, on the main output.
+wl_foot() {
+  foot --app-id=parqueta-e2e-foot sh -c 'printf "a client beneath the saver\n"; sleep 300' > "$T/foot.log" 2>&1 &
+  e2e_track "$!"
+  wait_until "$E2E_WAIT" _wl_has_foot || fail "the terminal did not show: $(cat "$T/foot.log")"
+  # Until it has drawn: its output is no longer plain.
+  wait_until "$E2E_WAIT" eval '! wl_output_plain "${WL_OUTPUTS[0]}" "$E2E_ROOT_COLOUR"' || fail "the terminal draws nothing"
+  sleep 0.3
+}
+_wl_has_foot() { sway_msg -t get_tree -r | jq -e '[.. | .app_id? | select(. == "parqueta-e2e-foot")] | length == 1' > /dev/null; }
+
+# wl_same_share A B: the fraction of pixels that are the same in both.
+wl_same_share() {
+  convert_ "$1" "$2" -compose difference -composite -colorspace gray -threshold 0 -format '%[fx:1-mean]' info:
+}
+
+# case_wl_starts_from_screen: three outputs (one at scale 2), each with its own
+# background, a terminal on the main one. The first picture each output
+# shows that differs from what was there is mostly that (a copy of the
+# screen, not black), and painting then takes more and more of it.
+case_wl_starts_from_screen() {
+  local colours=(c03030 3050c0 c0a020) i name n share
+  for i in 0 1 2; do wl_background "${WL_OUTPUTS[$i]}" "${colours[$i]}"; done
+  wl_foot
+  saver_start /s
+  local -a first=() last=()
+  for ((n = 0; n < 300; n++)); do
+    for i in 0 1 2; do
+      [[ -n ${first[i]:-} ]] && continue
+      name=${WL_OUTPUTS[$i]}
+      wl_shot "$name" "$T/first-$name.ppm" || fail "no screenshot"
+      share=$(wl_same_share "$T/ref-$name.ppm" "$T/first-$name.ppm")
+      less_than "$share" 0.99 && first[i]=$share
+    done
+    [[ -n ${first[0]:-} && -n ${first[1]:-} && -n ${first[2]:-} ]] && break
+    running || fail "the saver ended: $(cat "$T/err")"
+  done
+  for i in 0 1 2; do
+    [[ -n ${first[i]:-} ]] || fail "${WL_OUTPUTS[$i]} never showed anything else"
+    note "${WL_OUTPUTS[$i]}: the first changed picture keeps ${first[i]} of the screen"
+    less_than "${first[i]}" 0.5 && fail "${WL_OUTPUTS[$i]} did not start from the screen (${first[i]} of it)"
+  done
+  # Painting goes on until each has lost a fifth of the screen it started from.
+  local done_count=0
+  for ((n = 0; n < 40 && done_count < 3; n++)); do
+    sleep 0.5
+    done_count=0
+    for i in 0 1 2; do
+      name=${WL_OUTPUTS[$i]}
+      wl_shot "$name" "$T/now-$name.ppm" || fail "no screenshot"
+      last[i]=$(wl_same_share "$T/ref-$name.ppm" "$T/now-$name.ppm")
+      less_than "${last[i]}" "$(awk -v a="${first[i]}" 'BEGIN { print a - 0.2 }')" && done_count=$((done_count + 1))
+    done
+  done
+  ((done_count == 3)) || fail "painting did not change every output enough: ${first[*]} -> ${last[*]}"
+  note "ok: ${first[*]} -> ${last[*]}"
+  real_pixels "${WL_OUTPUTS[2]}" || fail "the scale-2 output shows its picture scaled up"
+  click 1
+  expect_ended 0 "a click on the main output"
+}
+e2e_case --on wayland --layout triple wayland_starts_from_screen case_wl_starts_from_screen
+
+# case_wl_output_added: two outputs; a third is plugged in while the saver
+# runs, then given its size: it gets a surface that covers it exactly, and
+# the others keep painting.
+case_wl_output_added() {
+  saver_show 2
+  local before after name
+  before=$(sway_outputs | cut -d' ' -f1)
+  sway_msg create_output > /dev/null || fail "sway did not add an output"
+  after=$(sway_outputs | cut -d' ' -f1)
+  name=$(comm -13 <(sort <<< "$before") <(sort <<< "$after"))
+  [[ -n $name ]] || fail "no new output: $after"
+  sway_msg output "$name" resolution 640x480 position 1824 0 > /dev/null || fail "could not place $name"
+  WL_OUTPUTS+=("$name")
+  # What it showed before the saver: the plain background.
+  convert_ -size 640x480 "xc:#$E2E_ROOT_COLOUR" "$T/ref-$name.ppm"
+  wait_until "$E2E_WAIT" wl_painting "$name" || fail "the new output $name does not show the saver"
+  local why
+  why=$(covered_output "$name" "$E2E_WAIT") || fail "the new output is not covered: $why"
+  note "ok: $name covered to its edges"
+  for name in "${WL_OUTPUTS[@]:0:2}"; do wl_painting "$name" || fail "$name stopped painting"; done
+  expect_running "an output added"
+  click 1
+  expect_ended 0 "a click on the main output"
+}
+e2e_case --on wayland --layout dual wayland_output_added case_wl_output_added
+
+# case_wl_output_removed WHICH: a nested sway with two outputs (windows of
+# the headless one); the window of output WHICH (WL-1, the main one, or
+# WL-2) is closed while the saver runs on the nested sway: it does not
+# crash, the other output keeps painting, and a key still ends it.
+case_wl_output_removed() {
+  local gone=$1 kept
+  [[ $gone == WL-1 ]] && kept=WL-2 || kept=WL-1
+  local dir
+  dir=$(sway_user_dir nested) || fail "no folder for the nested sway"
+  sway_nested_start "$dir" 3050c0 || fail "the nested sway did not start: $(tail -n 5 "$dir/sway.log")"
+  e2e_track "$NESTED_PID"
+  SWAYSOCK=$NESTED_SWAYSOCK sway_msg create_output > /dev/null || fail "no second nested output"
+  wait_until "$E2E_WAIT" _wl_nested_outputs 2 || fail "the nested sway has not two outputs"
+  local name
+  (
+    export WAYLAND_DISPLAY=$NESTED_DISPLAY
+    WL_OUTPUTS=(WL-1 WL-2)
+    saver_start /s
+    for name in WL-1 WL-2; do
+      wait_until "$E2E_WAIT" wl_painting "$name" || fail "$name does not show the saver"
+    done
+    sway_msg "[title=\"^wlroots - $gone\$\"]" kill > /dev/null || fail "could not close $gone's window"
+    wait_until "$E2E_WAIT" _wl_nested_outputs 1 || fail "$gone did not go"
+    sleep 1
+    running || fail "the saver ended when $gone went: status $(wait "$PQ"; echo $?), stderr: $(cat "$T/err")"
+    wl_changes "$kept" 5 "$E2E_WAIT" || fail "$kept stopped painting after $gone went"
+    note "ok: $kept paints on after $gone went"
+    type_key a
+    expect_ended 0 "the key a on $kept"
+  ) || exit 1
+}
+_wl_nested_outputs() { [[ $(SWAYSOCK=$NESTED_SWAYSOCK sway_outputs | wc -l) -eq $1 ]]; }
+e2e_case --on wayland wayland_second_output_removed case_wl_output_removed WL-2
+e2e_case --on wayland wayland_main_output_removed case_wl_output_removed WL-1
+
+# case_wl_snapshot_per_output: three outputs, each its own background, the
+# third at scale 2. Space on each surface in turn saves its output's picture
+# in real pixels (the size of the output's mode, starting from its colour) in
+# the pictures folder, says so on stdout, and hides it; the main one's space
+# ends the saver. Which surface has the keyboard first is the compositor's
+# choice: the pictures are matched to outputs by size and colour.
+case_wl_snapshot_per_output() {
+  local colours=(c03030 3050c0 c0a020) i n line file
+  for i in 0 1 2; do wl_background "${WL_OUTPUTS[$i]}" "${colours[$i]}"; done
+  saver_show 3
+  for ((n = 1; n <= 3; n++)); do
+    type_key space
+    wait_until "$E2E_WAIT" eval "line_count_is \"\$T/out\" $n || gone" || fail "no message after space $n: $(cat "$T/out")"
+    gone && break
+    expect_running "space $n"
+  done
+  expect_ended 0 "space on the main output"
+  local -a lines seen=()
+  local w h
+  mapfile -t lines < "$T/out"
+  ((${#lines[@]} == 3)) || fail "want three pictures, stdout: ${lines[*]}"
+  for line in "${lines[@]}"; do
+    [[ $line =~ ^Pic\ saved\ as\ ($HOME/Pictures/Parqueta/Pic[0-9]{17}\.png)$ ]] || fail "message '$line'"
+    file=${BASH_REMATCH[1]}
+    read -r w h < <(convert_ "$file" -format '%w %h' info:)
+    for i in 0 1 2; do [[ ${WL_PIXELS[$i]} == "${w}x$h" ]] && break; done
+    ((i < 3)) || fail "$file is ${w}x$h: no output has that size (${WL_PIXELS[*]})"
+    check_picture "$file" "$w" "$h" "${colours[$i]}"
+    seen+=("$i")
+  done
+  [[ ${seen[2]} == 0 ]] || fail "the last picture is not the main output's: outputs ${seen[*]}"
+  [[ $(printf '%s\n' "${seen[@]}" | sort -u | wc -l) == 3 ]] || fail "not one picture per output: outputs ${seen[*]}"
+  [[ -z $(cat "$T/err") ]] || fail "stderr: $(cat "$T/err")"
+  (($(find "$HOME/Pictures/Parqueta" -type f | wc -l) == 3)) || fail "files: $(ls -a "$HOME/Pictures/Parqueta")"
+}
+e2e_case --on wayland --layout triple wayland_snapshot_per_output case_wl_snapshot_per_output
+
+# case_wl_x11_and_wayland_copies FIRST: the X11 saver and the Wayland saver
+# hold the same lock: while the FIRST backend's saver runs, the other's "/s"
+# ends at once with 0, says nothing and shows nothing.
+case_wl_x11_and_wayland_copies() {
+  local first=$1 second
+  [[ $first == x11 ]] && second=wayland || second=x11
+  if [[ $first == wayland ]]; then
+    saver_show "$E2E_MONITOR_COUNT"
+  else
+    wl_references
+    x11_saver_start --backend x11 /s
+    xprobe wait-mapped 1 "$E2E_WAIT" || fail "the X11 saver shows no window: $(cat "$T/err")"
+  fi
+  saver_run --backend "$second" /s
+  ((STATUS == 0)) || fail "the $second saver while the $first one runs: exit $STATUS, stderr: $(cat "$T/err")"
+  expect_quiet "the $second saver"
+  if [[ $first == wayland ]]; then
+    [[ -z $(xprobe savers) ]] || fail "the X11 saver showed windows: $(xprobe savers)"
+    click 1
+  else
+    [[ -z $(program_windows) ]] || fail "the Wayland saver showed something on $(program_windows)"
+    timeout 10 xdotool click 1
+  fi
+  expect_ended 0 "a click on the $first saver"
+}
+e2e_case --on wayland wayland_x11_saver_while_wayland_saver case_wl_x11_and_wayland_copies wayland
+e2e_case --on wayland wayland_saver_while_x11_saver case_wl_x11_and_wayland_copies x11
+
+# case_wl_no_layer_shell: under weston (no layer-shell), "/s" ends before
+# showing anything with a non-zero status and one line on stderr naming the
+# missing protocol.
+case_wl_no_layer_shell() {
+  local dir
+  dir=$(sway_user_dir weston) || fail "no folder for weston"
+  (
+    cd "$dir" || exit 1
+    exec setpriv --reuid="$SWAY_USER" --regid="$(id -g "$SWAY_USER")" --clear-groups \
+      env -i PATH=/usr/bin:/bin HOME=/nonexistent XDG_RUNTIME_DIR="$dir/run" \
+      weston --backend=headless-backend.so --socket=wayland-weston --idle-time=0 --no-config
+  ) < /dev/null > "$dir/weston.log" 2>&1 &
+  e2e_track "$!"
+  wait_until "$E2E_WAIT" test -S "$dir/run/wayland-weston" || fail "weston did not start: $(tail -5 "$dir/weston.log")"
+  WAYLAND_DISPLAY=$dir/run/wayland-weston saver_run /s
+  local err
+  err=$(cat "$T/err")
+  note "status $STATUS, stderr: $err"
+  ((STATUS != 0)) || fail "exit status 0 without layer-shell"
+  (($(wc -l < "$T/err") == 1)) || fail "stderr is not one line: $err"
+  grep -Eiq '^parqueta: .*(zwlr_layer_shell_v1|wlr-layer-shell|layer-shell|layer_shell)' "$T/err" ||
+    fail "stderr does not name the layer-shell protocol: $err"
+  [[ -z $(cat "$T/out") ]] || fail "stdout: $(cat "$T/out")"
+  grep -qi 'layer' "$dir/weston.log" && note "weston: $(grep -i layer "$dir/weston.log")"
+  return 0
+}
+e2e_case --on wayland wayland_no_layer_shell case_wl_no_layer_shell
