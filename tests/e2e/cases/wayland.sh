@@ -169,7 +169,8 @@ case_wl_snapshot_per_output() {
   [[ -z $(cat "$T/err") ]] || fail "stderr: $(cat "$T/err")"
   (($(find "$HOME/Pictures/Parqueta" -type f | wc -l) == 3)) || fail "files: $(ls -a "$HOME/Pictures/Parqueta")"
 }
-e2e_case --on wayland --layout triple wayland_snapshot_per_output case_wl_snapshot_per_output
+e2e_case --on wayland --xfail "keys go to a surface after it hid (sway 1.7 keeps the keyboard on an unmapped layer surface); the X11 saver's focus moves to the main window" \
+  --layout triple wayland_snapshot_per_output case_wl_snapshot_per_output
 
 # case_wl_x11_and_wayland_copies FIRST: the X11 saver and the Wayland saver
 # hold the same lock: while the FIRST backend's saver runs, the other's "/s"
@@ -226,3 +227,79 @@ case_wl_no_layer_shell() {
   return 0
 }
 e2e_case --on wayland wayland_no_layer_shell case_wl_no_layer_shell
+
+# case_wl_pointer_hidden: over the saver the compositor draws no pointer (sway
+# draws it into the output's picture, where the screenshot sees it), and
+# once the saver has ended the pointer shows again. The pointer's pixels are
+# those of the reference that differ from the background near 500,400.
+case_wl_pointer_hidden() {
+  pointer_move 500 400
+  saver_show 1
+  local main=${WL_OUTPUTS[0]} shown
+  convert_ "$T/ref-$main.ppm" -crop 64x64+492+392 +repage "$T/pointer-ref.png"
+  wl_shot "$main" "$T/over.ppm" || fail "no screenshot"
+  shown=$(_wl_pointer_shown "$T/over.ppm")
+  [[ $shown != none ]] || fail "the pointer is not seen at 500,400 before the saver"
+  note "over the saver $shown of the pointer's pixels show"
+  less_than "$shown" 0.5 || fail "the pointer shows over the saver ($shown of its pixels)"
+  click 1
+  expect_ended 0 "a click"
+  wait_until 5 eval 'wl_shot "$main" "$T/after.ppm" && less_than 0.9 "$(_wl_pointer_shown "$T/after.ppm")"' ||
+    fail "the pointer does not show again after the saver ($(_wl_pointer_shown "$T/after.ppm") of its pixels)"
+}
+# _wl_pointer_shown SHOT: the share of the pointer's pixels (in the reference)
+# that SHOT shows unchanged; "none" when the reference shows no pointer.
+_wl_pointer_shown() {
+  local mask=( \( "$T/pointer-ref.png" -fill black +opaque "#$E2E_ROOT_COLOUR" -fill white -opaque "#$E2E_ROOT_COLOUR" -negate \) )
+  local total same
+  total=$(convert_ "${mask[@]:1:${#mask[@]}-2}" -format '%[fx:mean*w*h]' info:)
+  same=$(convert_ "$T/pointer-ref.png" \( "$1" -crop 64x64+492+392 +repage \) -compose difference -composite \
+    -colorspace gray -threshold 0 -negate "${mask[@]}" -compose multiply -composite -format '%[fx:mean*w*h]' info:)
+  if ((${total%.*} < 20)); then
+    echo none
+  else
+    awk -v s="$same" -v t="$total" 'BEGIN { printf "%.3f", s / t }'
+  fi
+}
+e2e_case --on wayland wayland_pointer_hidden case_wl_pointer_hidden
+
+# case_wl_command_line: what the program says on Wayland. Each row: expected
+# status | stderr pattern | arguments, which may start with NAME=VALUE (put in
+# the environment) or NODISPLAY (DISPLAY unset). Nothing is shown on any
+# output.
+case_wl_command_line() {
+  local rows=(
+    "2|^parqueta: -root .*Wayland|-root"
+    "2|^parqueta: -window .*Wayland|-window"
+    "2|^parqueta: -window-id .*Wayland|-window-id 0x400001"
+    "2|^parqueta: --backend: 'mir' is not a backend|--backend mir /s"
+    "3|^parqueta: cannot connect to the Wayland compositor .*nowhere|WAYLAND_DISPLAY=nowhere --backend wayland /s"
+    "3|^parqueta: cannot open the X display|NODISPLAY --backend x11 /s"
+    "0|^$|/p"
+  )
+  local row want errpat args err
+  wl_references
+  for row in "${rows[@]}"; do
+    IFS='|' read -r want errpat args <<< "$row"
+    local -a argv
+    read -r -a argv <<< "$args"
+    (
+      if [[ ${argv[0]} == NODISPLAY ]]; then
+        unset DISPLAY
+        argv=("${argv[@]:1}")
+      elif [[ ${argv[0]} == *=* ]]; then
+        export "${argv[0]}"
+        argv=("${argv[@]:1}")
+      fi
+      saver_run "${argv[@]}"
+      echo "$STATUS" > "$T/status"
+    )
+    STATUS=$(cat "$T/status")
+    err=$(cat "$T/err")
+    ((STATUS == want)) || fail "parqueta $args: exit status $STATUS, not $want (stderr: $err)"
+    grep -Eq "$errpat" <<< "$err" || fail "parqueta $args: stderr '$err' does not match $errpat"
+    [[ -z $(program_windows) ]] || fail "parqueta $args showed something on $(program_windows)"
+    note "ok: parqueta $args -> $STATUS"
+  done
+}
+e2e_case --on wayland wayland_command_line case_wl_command_line
