@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2031  # only the nested-sway case changes WL_OUTPUTS, in its own subshell
 # The saver on a Wayland compositor (headless sway, lib/driver-wayland.sh):
 # its surfaces start from the screen, follow outputs that come and go, save
 # snapshots in the outputs' real pixels, share the single-instance lock with
@@ -17,6 +18,7 @@ wl_foot() {
   e2e_track "$!"
   wait_until "$E2E_WAIT" _wl_has_foot || fail "the terminal did not show: $(cat "$T/foot.log")"
   # Until it has drawn: its output is no longer plain.
+  # shellcheck disable=SC2016  # expanded by eval, each time
   wait_until "$E2E_WAIT" eval '! wl_output_plain "${WL_OUTPUTS[0]}" "$E2E_ROOT_COLOUR"' || fail "the terminal draws nothing"
   sleep 0.3
 }
@@ -113,6 +115,8 @@ case_wl_output_removed() {
   SWAYSOCK=$NESTED_SWAYSOCK sway_msg create_output > /dev/null || fail "no second nested output"
   wait_until "$E2E_WAIT" _wl_nested_outputs 2 || fail "the nested sway has not two outputs"
   local name
+  # In a subshell: the driver's verbs see the nested sway's outputs only there.
+  # shellcheck disable=SC2030
   (
     export WAYLAND_DISPLAY=$NESTED_DISPLAY
     WL_OUTPUTS=(WL-1 WL-2)
@@ -244,6 +248,7 @@ case_wl_pointer_hidden() {
   less_than "$shown" 0.5 || fail "the pointer shows over the saver ($shown of its pixels)"
   click 1
   expect_ended 0 "a click"
+  # shellcheck disable=SC2016  # expanded by eval, each time
   wait_until 5 eval 'wl_shot "$main" "$T/after.ppm" && less_than 0.9 "$(_wl_pointer_shown "$T/after.ppm")"' ||
     fail "the pointer does not show again after the saver ($(_wl_pointer_shown "$T/after.ppm") of its pixels)"
 }

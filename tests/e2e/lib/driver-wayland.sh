@@ -201,7 +201,8 @@ wl_output_index() {
 # of a 4 x 4 grid and every one-pixel edge line. Prints what stayed
 # untouched when it fails.
 covered_output() {
-  local name=$1 deadline acc=$T/covered-$name.png w h missing
+  local name=$1 deadline w h missing
+  local acc=$T/covered-$name.png
   deadline=$((SECONDS + $2))
   read -r w h < <(convert_ "$T/ref-$name.ppm" -format '%w %h' info:)
   convert_ -size "${w}x$h" xc:black "$acc"

@@ -42,9 +42,13 @@ sway_user_ensure() {
     id -u "$SWAY_USER" > /dev/null 2>&1
 }
 
-# sway_start [BACKGROUND]: BACKGROUND is RRGGBB (default 000000).
+# sway_start [BACKGROUND]: BACKGROUND is RRGGBB (default: the last one given,
+# at first 000000).
+SWAY_COLOUR=000000
+# shellcheck disable=SC2120  # sway_use restarts it with the same background
 sway_start() {
-  local colour=${1:-000000}
+  SWAY_COLOUR=${1:-$SWAY_COLOUR}
+  local colour=$SWAY_COLOUR
   [[ -z $SWAY_PID ]] || { echo "sway: already running (pid $SWAY_PID)" >&2; return 1; }
   sway_user_ensure || { echo "sway: cannot make the user $SWAY_USER" >&2; return 1; }
   SWAY_DIR=$(mktemp -d /tmp/parqueta-sway.XXXXXX) || return 1
@@ -129,7 +133,9 @@ sway_nested_start() {
   _sway_launch "$dir" WLR_BACKENDS=wayland "WAYLAND_DISPLAY=$WAYLAND_DISPLAY"
   NESTED_PID=$!
   sockets=$(_sway_wait_sockets "$dir" "$NESTED_PID") || return 1
+  # shellcheck disable=SC2034  # for the case that started it
   NESTED_DISPLAY=${sockets% *}
+  # shellcheck disable=SC2034
   NESTED_SWAYSOCK=${sockets#* }
 }
 
