@@ -81,6 +81,13 @@ function showError(message) {
   errorLine.hidden = false;
 }
 
+// Nothing runs: the error line alone says why.
+function fail(message) {
+  showError(message);
+  overlay.hidden = true;
+  rejectReady(new Error(message));
+}
+
 let errorTimer = null;
 // A problem that leaves the running picture as it is.
 function showPassingError(message) {
@@ -306,8 +313,7 @@ function listen() {
 async function main() {
   const parameters = readParameters(window.location.search, windowSize());
   if (parameters.error) {
-    showError(parameters.error);
-    rejectReady(new Error(parameters.error));
+    fail(parameters.error);
     return;
   }
   state.seed = parameters.seed ?? seedFromClock(performance.timeOrigin + performance.now());
@@ -322,17 +328,12 @@ async function main() {
     const base64 = document.getElementById('parqueta-module').textContent.trim();
     state.engine = await loadModule(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
   } catch (error) {
-    const message = `the engine could not be loaded: ${error.message}`;
-    showError(message);
-    rejectReady(new Error(message));
+    fail(`the engine could not be loaded: ${error.message}`);
     return;
   }
   listen();
   const problem = begin(undefined, 'first');
-  if (problem) {
-    showError(problem);
-    rejectReady(new Error(problem));
-  }
+  if (problem) fail(problem);
 }
 
 main();
