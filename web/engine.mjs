@@ -5,6 +5,8 @@
 export const StartStatus = Object.freeze({ ok: 0, badSize: 1, outOfMemory: 2, badStart: 3 });
 
 const kMaxSeed = (1n << 64n) - 1n;
+// The module's limit on each side of a picture and of a start picture.
+const kMaxSide = 16384;
 
 class Engine {
   #exports;
@@ -22,8 +24,11 @@ class Engine {
     const high = Number(seed >> 32n);
     const e = this.#exports;
     if (!start) return e.parqueta_start(low, high, width, height, 0, 0, 0);
-    if (!(start.width > 0 && start.height > 0)) return StartStatus.badStart;
     const bytes = start.width * start.height * 4;
+    if (!(start.width > 0 && start.height > 0 && start.width <= kMaxSide && start.height <= kMaxSide) ||
+        start.rgba.length < bytes) {
+      return StartStatus.badStart;
+    }
     const buffer = e.parqueta_alloc(bytes);
     if (buffer === 0) return StartStatus.outOfMemory;
     try {

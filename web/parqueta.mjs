@@ -188,9 +188,10 @@ function step() {
   resume();
 }
 
-// Starts a picture: black, or over a start picture; then either paints the still
-// asked for or ticks on.
-function begin(start, why) {
+// Starts a picture: black, or over a start picture (one the user gave counts in
+// startPictures once shown); then either paints the still asked for or ticks on.
+// Returns what went wrong, or null.
+function begin(start, { fromStartPicture = false } = {}) {
   stopTimer();
   const status = state.engine.start(state.seed, state.width, state.height, start);
   if (status !== StartStatus.ok) {
@@ -200,7 +201,7 @@ function begin(start, why) {
   }
   state.ticksDone = 0;
   state.shown = false;
-  state.startPictureRestart = why === 'start picture';
+  state.startPictureRestart = fromStartPicture;
   painter.resize(state.width, state.height);
   layoutCanvas();
   painter.upload(state.engine);
@@ -213,7 +214,7 @@ async function applyStartPicture(file) {
   if (!state.engine || !file) return;
   try {
     const start = await readStartPicture(file, state.width, state.height);
-    const problem = begin(start, 'start picture');
+    const problem = begin(start, { fromStartPicture: true });
     if (problem) showPassingError(problem);
   } catch (error) {
     showPassingError(error.message);
@@ -233,7 +234,7 @@ function windowResized() {
     const painted = { width: state.width, height: state.height, rgba: state.engine.rgba().slice() };
     state.width = width;
     state.height = height;
-    const problem = begin(painted, 'resize');
+    const problem = begin(painted);
     if (problem) showError(problem);
   }, 250);
 }
@@ -332,7 +333,7 @@ async function main() {
     return;
   }
   listen();
-  const problem = begin(undefined, 'first');
+  const problem = begin(undefined);
   if (problem) fail(problem);
 }
 

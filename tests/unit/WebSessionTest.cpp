@@ -127,6 +127,7 @@ TEST(WebSession, RefusesBadSizesAndStartPictures) {
       {10, 10, RgbaView{pixel, 0, 1, 4}, StartStatus::kBadStart},
       {10, 10, RgbaView{pixel, 1, -1, 4}, StartStatus::kBadStart},
       {10, 10, RgbaView{pixel, 2, 1, 4}, StartStatus::kBadStart},  // rows shorter than the width
+      {10, 10, RgbaView{pixel, 16385, 1, 16385 * 4}, StartStatus::kBadStart},
   };
   for (const Case& c : cases) {
     WebSession session;

@@ -105,6 +105,8 @@ test('bad sizes and start pictures are refused with their status', () => {
     [16385, 10, undefined, StartStatus.badSize],
     [10, -1, undefined, StartStatus.badSize],
     [10, 10, { width: 0, height: 4, rgba: new Uint8Array(0) }, StartStatus.badStart],
+    [10, 10, { width: 16385, height: 1, rgba: new Uint8Array(16385 * 4) }, StartStatus.badStart],
+    [10, 10, { width: 4, height: 4, rgba: new Uint8Array(4 * 4 * 4 - 1) }, StartStatus.badStart],
   ];
   for (const [width, height, start, status] of table) {
     assert.equal(module.start(1n, width, height, start), status, `${width}x${height}`);

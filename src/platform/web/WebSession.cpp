@@ -23,6 +23,7 @@ StartStatus WebSession::Start(std::uint64_t seed, int width, int height,
     return StartStatus::kBadSize;
   }
   if (start && (start->bytes == nullptr || start->width < 1 || start->height < 1 ||
+                start->width > kMaxWebDimension || start->height > kMaxWebDimension ||
                 start->stride < static_cast<std::size_t>(start->width) * 4)) {
     return StartStatus::kBadStart;
   }

@@ -17,10 +17,10 @@ enum class StartStatus : std::int32_t {
   kOk = 0,
   kBadSize = 1,       // width or height outside 1..kMaxWebDimension
   kOutOfMemory = 2,   // the pictures do not fit in the module's memory
-  kBadStart = 3,      // a start picture with a size of 0 or a missing buffer
+  kBadStart = 3,      // a start picture without pixels, or beyond kMaxWebDimension
 };
 
-// The renderer's limit on each side of a picture.
+// The renderer's limit on each side of a picture and of a start picture.
 constexpr int kMaxWebDimension = 16384;
 
 // A start picture as the browser decodes it: RGBA bytes, rows from the top,
