@@ -69,10 +69,11 @@ timeout -k 30 2400 "$REPO/tests/e2e/run.sh" --driver x11,wine --build-root "$REP
 
 stage "Browser: the engine in WebAssembly"
 # The module against parqueta-render from the release build above; the page's
-# URL parameters and file names.
+# URL parameters and file names; its server.
 deps_install web
 build_preset wasm
-node --test "$REPO/tests/web/module.test.mjs" "$REPO/tests/web/page-parameters.test.mjs"
+node --test "$REPO/tests/web/module.test.mjs" "$REPO/tests/web/page-parameters.test.mjs" \
+  "$REPO/tests/web/serve.test.mjs"
 
 stage "Browser: the page in headless Chromium"
 # Debian's Chromium driven by puppeteer-core (from the lock file; it fetches no
