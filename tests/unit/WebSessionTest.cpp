@@ -11,7 +11,7 @@
 #include "engine/Random.h"
 #include "platform/web/WebSession.h"
 
-namespace parqueta {
+namespace parqueta::web {
 namespace {
 
 // RGBA rows with padding at the end of each, as a browser's buffer may have;
@@ -74,7 +74,7 @@ TEST(WebSession, PaintsTheRenderersPictureInCanvasByteOrder) {
   for (const Case& c : cases) {
     WebSession session;
     ASSERT_EQ(session.Start(c.seed, c.width, c.height, c.start ? std::optional(c.start->View()) : std::nullopt),
-              StartStatus::kOk);
+              StartStatus::Ok);
     int ticks = 0;
     for (std::uint32_t slice : c.slices) {
       session.Tick(slice);
@@ -103,7 +103,7 @@ TEST(WebSession, PaintsTheRenderersPictureInCanvasByteOrder) {
 TEST(WebSession, FirstCollectionIsTheWholePicture) {
   WebSession session;
   const StartBuffer start(5, 5, 0);
-  ASSERT_EQ(session.Start(3, 20, 10, start.View()), StartStatus::kOk);
+  ASSERT_EQ(session.Start(3, 20, 10, start.View()), StartStatus::Ok);
   ASSERT_EQ(session.CollectChanges(), 1u);
   EXPECT_EQ(session.Changes()[0], (Rect{0, 0, 20, 10}));
   EXPECT_EQ(session.CollectChanges(), 0u);
@@ -118,20 +118,20 @@ TEST(WebSession, RefusesBadSizesAndStartPictures) {
     StartStatus expected;
   };
   const Case cases[] = {
-      {0, 10, std::nullopt, StartStatus::kBadSize},
-      {10, 0, std::nullopt, StartStatus::kBadSize},
-      {16385, 1, std::nullopt, StartStatus::kBadSize},
-      {1, 16385, std::nullopt, StartStatus::kBadSize},
-      {-5, 5, std::nullopt, StartStatus::kBadSize},
-      {10, 10, RgbaView{nullptr, 1, 1, 4}, StartStatus::kBadStart},
-      {10, 10, RgbaView{pixel, 0, 1, 4}, StartStatus::kBadStart},
-      {10, 10, RgbaView{pixel, 1, -1, 4}, StartStatus::kBadStart},
-      {10, 10, RgbaView{pixel, 2, 1, 4}, StartStatus::kBadStart},  // rows shorter than the width
-      {10, 10, RgbaView{pixel, 16385, 1, 16385 * 4}, StartStatus::kBadStart},
+      {0, 10, std::nullopt, StartStatus::BadSize},
+      {10, 0, std::nullopt, StartStatus::BadSize},
+      {16385, 1, std::nullopt, StartStatus::BadSize},
+      {1, 16385, std::nullopt, StartStatus::BadSize},
+      {-5, 5, std::nullopt, StartStatus::BadSize},
+      {10, 10, RgbaView{nullptr, 1, 1, 4}, StartStatus::BadStart},
+      {10, 10, RgbaView{pixel, 0, 1, 4}, StartStatus::BadStart},
+      {10, 10, RgbaView{pixel, 1, -1, 4}, StartStatus::BadStart},
+      {10, 10, RgbaView{pixel, 2, 1, 4}, StartStatus::BadStart},  // rows shorter than the width
+      {10, 10, RgbaView{pixel, 16385, 1, 16385 * 4}, StartStatus::BadStart},
   };
   for (const Case& c : cases) {
     WebSession session;
-    ASSERT_EQ(session.Start(1, 8, 8, std::nullopt), StartStatus::kOk);
+    ASSERT_EQ(session.Start(1, 8, 8, std::nullopt), StartStatus::Ok);
     EXPECT_EQ(session.Start(1, c.width, c.height, c.start), c.expected) << c.width << "x" << c.height;
     // The old picture is gone, and ticking or collecting without one is harmless.
     EXPECT_FALSE(session.Started());
@@ -142,4 +142,4 @@ TEST(WebSession, RefusesBadSizesAndStartPictures) {
 }
 
 }  // namespace
-}  // namespace parqueta
+}  // namespace parqueta::web

@@ -18,8 +18,8 @@
 
 namespace {
 
-parqueta::WebSession& Session() {
-  static parqueta::WebSession session;
+parqueta::web::WebSession& Session() {
+  static parqueta::web::WebSession session;
   return session;
 }
 
@@ -39,9 +39,9 @@ PARQUETA_EXPORT(parqueta_start)
 std::int32_t parqueta_start(std::uint32_t seedLow, std::uint32_t seedHigh, std::int32_t width,
                             std::int32_t height, const std::uint8_t* start, std::int32_t startWidth,
                             std::int32_t startHeight) {
-  std::optional<parqueta::RgbaView> startView;
+  std::optional<parqueta::web::RgbaView> startView;
   if (start != nullptr) {
-    startView = parqueta::RgbaView{start, startWidth, startHeight,
+    startView = parqueta::web::RgbaView{start, startWidth, startHeight,
                                    static_cast<std::size_t>(startWidth < 0 ? 0 : startWidth) * 4};
   }
   const std::uint64_t seed = (std::uint64_t{seedHigh} << 32) | seedLow;

@@ -6,7 +6,7 @@
 #include "engine/Colour.h"
 #include "engine/Random.h"
 
-namespace parqueta {
+namespace parqueta::web {
 
 void WebSession::FreeDeleter::operator()(void* p) const { std::free(p); }
 
@@ -20,12 +20,12 @@ StartStatus WebSession::Start(std::uint64_t seed, int width, int height,
                               std::optional<RgbaView> start) {
   Release();
   if (width < 1 || height < 1 || width > kMaxWebDimension || height > kMaxWebDimension) {
-    return StartStatus::kBadSize;
+    return StartStatus::BadSize;
   }
   if (start && (start->bytes == nullptr || start->width < 1 || start->height < 1 ||
                 start->width > kMaxWebDimension || start->height > kMaxWebDimension ||
                 start->stride < static_cast<std::size_t>(start->width) * 4)) {
-    return StartStatus::kBadStart;
+    return StartStatus::BadStart;
   }
 
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -33,7 +33,7 @@ StartStatus WebSession::Start(std::uint64_t seed, int width, int height,
   rgba_.reset(static_cast<std::uint32_t*>(std::malloc(count * sizeof(std::uint32_t))));
   if (!pixels_ || !rgba_) {
     Release();
-    return StartStatus::kOutOfMemory;
+    return StartStatus::OutOfMemory;
   }
   picture_ = std::make_unique<Picture>(width, height, pixels_.get(), width);
 
@@ -43,7 +43,7 @@ StartStatus WebSession::Start(std::uint64_t seed, int width, int height,
   Randomize(seed);
   engine_ = PatternEngine();
   engine_.SetUp(width);
-  return StartStatus::kOk;
+  return StartStatus::Ok;
 }
 
 void WebSession::CopyStart(const RgbaView& start) {
@@ -84,4 +84,4 @@ std::size_t WebSession::CollectChanges() {
   return count;
 }
 
-}  // namespace parqueta
+}  // namespace parqueta::web

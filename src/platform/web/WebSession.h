@@ -10,14 +10,14 @@
 #include "engine/Picture.h"
 #include "engine/Rect.h"
 
-namespace parqueta {
+namespace parqueta::web {
 
 // Why a picture could not be started; the page turns each into a message.
 enum class StartStatus : std::int32_t {
-  kOk = 0,
-  kBadSize = 1,       // width or height outside 1..kMaxWebDimension
-  kOutOfMemory = 2,   // the pictures do not fit in the module's memory
-  kBadStart = 3,      // a start picture without pixels, or beyond kMaxWebDimension
+  Ok = 0,
+  BadSize = 1,      // width or height outside 1..kMaxWebDimension
+  OutOfMemory = 2,  // the pictures do not fit in the module's memory
+  BadStart = 3,     // a start picture without pixels, or beyond kMaxWebDimension
 };
 
 // The renderer's limit on each side of a picture and of a start picture.
@@ -71,4 +71,4 @@ class WebSession {
   std::array<Rect, Picture::kMaxChangedRects> changes_{};
 };
 
-}  // namespace parqueta
+}  // namespace parqueta::web
