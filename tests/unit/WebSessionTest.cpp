@@ -23,7 +23,10 @@ struct StartBuffer {
   std::vector<std::uint8_t> bytes;
 
   StartBuffer(int w, int h, std::size_t padding)
-      : width(w), height(h), stride(static_cast<std::size_t>(w) * 4 + padding), bytes(stride * static_cast<std::size_t>(h), 0xEE) {
+      : width(w),
+        height(h),
+        stride(static_cast<std::size_t>(w) * 4 + padding),
+        bytes(stride * static_cast<std::size_t>(h), 0xEE) {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         std::uint8_t* p = &bytes[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4];
@@ -46,7 +49,8 @@ void PaintAsRenderer(Picture& picture, std::uint64_t seed, int ticks, const Star
   if (start) {
     for (int y = 0; y < std::min(height, start->height); ++y) {
       for (int x = 0; x < std::min(width, start->width); ++x) {
-        const std::uint8_t* p = &start->bytes[static_cast<std::size_t>(y) * start->stride + static_cast<std::size_t>(x) * 4];
+        const std::uint8_t* p =
+            &start->bytes[static_cast<std::size_t>(y) * start->stride + static_cast<std::size_t>(x) * 4];
         picture.Row(y)[x] = MakePixel(p[0], p[1], p[2]);
       }
     }
@@ -73,8 +77,9 @@ TEST(WebSession, PaintsTheRenderersPictureInCanvasByteOrder) {
   };
   for (const Case& c : cases) {
     WebSession session;
-    ASSERT_EQ(session.Start(c.seed, c.width, c.height, c.start ? std::optional(c.start->View()) : std::nullopt),
-              StartStatus::Ok);
+    ASSERT_EQ(
+        session.Start(c.seed, c.width, c.height, c.start ? std::optional(c.start->View()) : std::nullopt),
+        StartStatus::Ok);
     int ticks = 0;
     for (std::uint32_t slice : c.slices) {
       session.Tick(slice);

@@ -42,7 +42,7 @@ std::int32_t parqueta_start(std::uint32_t seedLow, std::uint32_t seedHigh, std::
   std::optional<parqueta::web::RgbaView> startView;
   if (start != nullptr) {
     startView = parqueta::web::RgbaView{start, startWidth, startHeight,
-                                   static_cast<std::size_t>(startWidth < 0 ? 0 : startWidth) * 4};
+                                        static_cast<std::size_t>(startWidth < 0 ? 0 : startWidth) * 4};
   }
   const std::uint64_t seed = (std::uint64_t{seedHigh} << 32) | seedLow;
   return static_cast<std::int32_t>(Session().Start(seed, width, height, startView));

@@ -16,15 +16,14 @@ void WebSession::Release() {
   pixels_.reset();
 }
 
-StartStatus WebSession::Start(std::uint64_t seed, int width, int height,
-                              std::optional<RgbaView> start) {
+StartStatus WebSession::Start(std::uint64_t seed, int width, int height, std::optional<RgbaView> start) {
   Release();
   if (width < 1 || height < 1 || width > kMaxWebDimension || height > kMaxWebDimension) {
     return StartStatus::BadSize;
   }
-  if (start && (start->bytes == nullptr || start->width < 1 || start->height < 1 ||
-                start->width > kMaxWebDimension || start->height > kMaxWebDimension ||
-                start->stride < static_cast<std::size_t>(start->width) * 4)) {
+  if (start &&
+      (start->bytes == nullptr || start->width < 1 || start->height < 1 || start->width > kMaxWebDimension ||
+       start->height > kMaxWebDimension || start->stride < static_cast<std::size_t>(start->width) * 4)) {
     return StartStatus::BadStart;
   }
 
