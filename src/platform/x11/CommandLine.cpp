@@ -10,10 +10,13 @@ const std::vector<OptionRow>& OptionTable() {
       {"/s", "", "run the saver full screen on every monitor", RunKind::StartUp},
       {"/c", "", "show the About box (also with no argument at all)", RunKind::StartUp},
       {"/p", "", "do nothing: previews are not drawn", RunKind::StartUp},
-      {"-root", "", "draw on the root window, or into the window named by XSCREENSAVER_WINDOW",
-       RunKind::Root},
-      {"-window-id", "ID", "draw into the existing window ID (decimal or 0x-hexadecimal)", RunKind::WindowId},
-      {"-window", "", "draw in an ordinary resizable window", RunKind::Window},
+      {"-root", "", "X11: draw on the root window, or into the window named by XSCREENSAVER_WINDOW",
+       RunKind::Root, true},
+      {"-window-id", "ID", "X11: draw into the existing window ID (decimal or 0x-hexadecimal)", RunKind::WindowId,
+       true},
+      {"-window", "", "X11: draw in an ordinary resizable window", RunKind::Window, true},
+      {"-backend", "NAME", "wayland or x11 (default: Wayland when WAYLAND_DISPLAY names a compositor)",
+       RunKind::Backend},
       {"-help", "", "print this help and exit", RunKind::Help},
   };
   return table;
@@ -29,7 +32,8 @@ namespace {
 // The table's row for an option as typed, in either of its spellings.
 const OptionRow* FindOption(const std::string& option) {
   for (const OptionRow& row : OptionTable()) {
-    if (row.kind == RunKind::StartUp) continue;  // switches are the start-up code's
+    // Switches are the start-up code's; the backend is taken out before.
+    if (row.kind == RunKind::StartUp || row.kind == RunKind::Backend) continue;
     for (const std::string& spelling : Spellings(row)) {
       if (option == spelling) return &row;
     }
@@ -37,7 +41,60 @@ const OptionRow* FindOption(const std::string& option) {
   return nullptr;
 }
 
+bool IsBackendOption(const std::string& argument) { return argument == "-backend" || argument == "--backend"; }
+
+std::optional<Backend> BackendNamed(const std::string& name) {
+  if (name == "wayland") return Backend::Wayland;
+  if (name == "x11") return Backend::X11;
+  return std::nullopt;
+}
+
+// Takes "--backend NAME" and "--backend=NAME" out of the arguments, wherever
+// they stand; false with the error when it is given badly or twice.
+bool TakeBackend(std::vector<std::string>& arguments, std::optional<Backend>& backend, std::string& error) {
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    std::string option = argument;
+    std::optional<std::string> value;
+    if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
+      option = argument.substr(0, equals);
+      value = argument.substr(equals + 1);
+    }
+    if (!IsBackendOption(option)) {
+      rest.push_back(argument);
+      continue;
+    }
+    if (!value) {
+      if (i + 1 == arguments.size()) {
+        error = option + " needs wayland or x11";
+        return false;
+      }
+      value = arguments[++i];
+    }
+    const auto named = BackendNamed(*value);
+    if (!named) {
+      error = option + ": '" + *value + "' is not a backend (wayland or x11)";
+      return false;
+    }
+    if (backend) {
+      error = option + " is given twice";
+      return false;
+    }
+    backend = named;
+  }
+  arguments = std::move(rest);
+  return true;
+}
+
 }  // namespace
+
+const OptionRow& RowOf(RunKind kind) {
+  for (const OptionRow& row : OptionTable()) {
+    if (row.kind == kind) return row;
+  }
+  return OptionTable().back();
+}
 
 std::optional<std::uint64_t> ParseWindowId(const std::string& text) {
   std::string digits = text;
@@ -67,9 +124,10 @@ std::optional<std::uint64_t> ParseWindowId(const std::string& text) {
   return value;
 }
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
-                                            const char* xscreensaverWindow, std::string& error) {
+std::optional<CommandLine> ParseCommandLine(std::vector<std::string> arguments, const char* xscreensaverWindow,
+                                            std::string& error) {
   CommandLine line;
+  if (!TakeBackend(arguments, line.backend, error)) return std::nullopt;
   // The saver's own switches start with "/" (or are absent); the first argument
   // alone decides, as on Windows.
   if (arguments.empty() || arguments.front().rfind("/", 0) == 0) {
@@ -133,7 +191,9 @@ std::string UsageText() {
   }
   text +=
       "\nIn the saver, moving the mouse more than 16 pixels, a click or a key ends it;\n"
-      "space also saves the picture in your pictures folder, under Parqueta.\n";
+      "space also saves the picture in your pictures folder, under Parqueta.\n"
+      "On Wayland it needs a compositor with the layer-shell protocol, and the picture starts\n"
+      "from black where the compositor offers no screen copy (wlr-screencopy).\n";
   return text;
 }
 

@@ -16,12 +16,17 @@ enum class RunKind {
   WindowId,    // -window-id ID: draw into that existing window
   Window,      // -window: an ordinary resizable window of our own
   Help,        // -help or --help
+  Backend,     // --backend NAME: only in the table; the parser takes it out wherever it stands
 };
+
+// The display system the saver runs on.
+enum class Backend { Wayland, X11 };
 
 struct CommandLine {
   RunKind kind = RunKind::StartUp;
   std::vector<std::string> startUpArguments;  // for RunKind::StartUp
   std::uint64_t windowId = 0;                 // for RunKind::WindowId
+  std::optional<Backend> backend;             // --backend, when given
 };
 
 // One row of the option table: it feeds the parser, --help, and the man page's
@@ -31,6 +36,7 @@ struct OptionRow {
   const char* valueName;  // empty when the option takes no value
   const char* help;
   RunKind kind;
+  bool x11Only = false;  // draws on an X window: refused on Wayland
 };
 const std::vector<OptionRow>& OptionTable();
 
@@ -39,16 +45,20 @@ const std::vector<OptionRow>& OptionTable();
 // XScreenSaver's daemon passes them.
 std::vector<std::string> Spellings(const OptionRow& row);
 
-// Parses the arguments after the program's name. xscreensaverWindow is the value
+// Parses the arguments after the program's name. "--backend NAME" (or
+// "--backend=NAME", one dash or two) may stand anywhere and is taken out first. xscreensaverWindow is the value
 // of XSCREENSAVER_WINDOW, if set: the daemon's window that -root draws into.
 // An error names the argument that is wrong.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
-                                            const char* xscreensaverWindow, std::string& error);
+std::optional<CommandLine> ParseCommandLine(std::vector<std::string> arguments, const char* xscreensaverWindow,
+                                            std::string& error);
 
 // Reads a window id in decimal or 0x-hexadecimal; nothing else.
 std::optional<std::uint64_t> ParseWindowId(const std::string& text);
 
 // The usage text --help prints.
 std::string UsageText();
+
+// The table's row of a run kind (its name for messages).
+const OptionRow& RowOf(RunKind kind);
 
 }  // namespace parqueta::x11

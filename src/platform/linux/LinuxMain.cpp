@@ -1,0 +1,53 @@
+// parqueta: the saver on Linux, on a Wayland compositor with layer-shell or on
+// X11 (full screen on its own, or inside a screen-saver daemon's window).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BackendChoice.h"
+#include "platform/wayland/WaylandProgram.h"
+#include "platform/x11/CommandLine.h"
+#include "platform/x11/X11Program.h"
+#include "platform/x11/X11Run.h"
+#include "platform/x11/about/AboutWindow.h"
+#include "shell/ExitStatus.h"
+
+namespace {
+
+// The About box is an X11 window; on Wayland, XWayland shows it.
+int RunAboutBoxOnX11() {
+  const parqueta::x11::UniqueDisplay display = parqueta::x11::OpenDisplayOrSay();
+  if (!display) return parqueta::kExitNoDisplay;
+  return parqueta::x11::RunAboutWindow(display.get());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace parqueta;
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::string error;
+  const auto line = x11::ParseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"), error);
+  if (!line) {
+    std::fprintf(stderr, "parqueta: %s\n", error.c_str());
+    return kExitUsage;
+  }
+  if (line->kind == x11::RunKind::Help) {
+    std::fputs(x11::UsageText().c_str(), stdout);
+    return kExitOk;
+  }
+  const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+  const BackendAttempt attempt = ChooseBackend(line->backend, waylandDisplay);
+  if (attempt != BackendAttempt::X11Only) {
+    wayland::UniqueDisplay display(wl_display_connect(nullptr));
+    if (display) return wayland::RunOnWayland(std::move(display), *line, &RunAboutBoxOnX11);
+    if (attempt == BackendAttempt::WaylandOnly) {
+      std::fprintf(stderr, "parqueta: cannot connect to the Wayland compositor %s\n",
+                   waylandDisplay != nullptr && *waylandDisplay != '\0' ? waylandDisplay
+                                                                      : "wayland-0 (WAYLAND_DISPLAY is not set)");
+      return kExitNoDisplay;
+    }
+  }
+  return x11::RunOnX11(*line);
+}

@@ -1,0 +1,51 @@
+#include "WaylandProgram.h"
+
+#include <cstdio>
+#include <string>
+
+#include "WaylandApplication.h"
+#include "WaylandSaver.h"
+#include "shell/ExitStatus.h"
+
+namespace parqueta::wayland {
+
+WaylandProgram::WaylandProgram(UniqueDisplay display, std::function<int()> runAboutBox)
+    : display_(std::move(display)), runAboutBox_(std::move(runAboutBox)) {}
+
+void WaylandProgram::ShowUnrecognisedSwitch(const std::string& message) {
+  std::fprintf(stderr, "parqueta: %s\n", message.c_str());
+  mode_ = Mode::Unrecognised;
+}
+
+int WaylandProgram::RunMessageLoop() {
+  switch (mode_) {
+    case Mode::Nothing:
+      return kExitOk;
+    case Mode::Unrecognised:
+      return kExitUsage;
+    case Mode::About:
+      display_.reset();
+      return runAboutBox_();
+    case Mode::Saver:
+      break;
+  }
+  WaylandApplication application(std::move(display_));
+  if (const Outcome initialised = application.Initialise(); !initialised.Succeeded()) {
+    application.ShowError(initialised.Error());
+    return kExitFailure;
+  }
+  return RunSaver(application);
+}
+
+int RunOnWayland(UniqueDisplay display, const x11::CommandLine& line, std::function<int()> runAboutBox) {
+  if (line.kind != x11::RunKind::StartUp) {
+    const std::string option = x11::RowOf(line.kind).name;
+    std::fprintf(stderr, "parqueta: %s draws on an X11 window and cannot be used on Wayland (--backend x11 forces X11)\n",
+                 option.c_str());
+    return kExitUsage;
+  }
+  WaylandProgram program(std::move(display), std::move(runAboutBox));
+  return RunProgram(program, line.startUpArguments);
+}
+
+}  // namespace parqueta::wayland

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+
+#include "WaylandHandles.h"
+#include "platform/x11/CommandLine.h"
+#include "platform/x11/SingleInstanceLock.h"
+#include "shell/StartUp.h"
+
+namespace parqueta::wayland {
+
+// Start-up on a Wayland compositor: the same single-instance lock as on X11 (so
+// an X11 and a Wayland copy never run together), the saver on every output, and
+// the About box through the function given (it is an X11 window, shown by
+// XWayland).
+class WaylandProgram final : public ProgramHost {
+ public:
+  WaylandProgram(UniqueDisplay display, std::function<int()> runAboutBox);
+
+  bool AcquireSingleInstance() override { return lock_.Acquire(); }
+  void ShowAboutBox() override { mode_ = Mode::About; }
+  void StartSaverWindows() override { mode_ = Mode::Saver; }
+  void ShowUnrecognisedSwitch(const std::string& message) override;
+  int RunMessageLoop() override;
+
+ private:
+  enum class Mode { Nothing, About, Saver, Unrecognised };
+  Mode mode_ = Mode::Nothing;
+  UniqueDisplay display_;
+  std::function<int()> runAboutBox_;
+  x11::SingleInstanceLock lock_;
+};
+
+// The saver on the compositor it is connected to, as the command line asks; the
+// options that draw on X11 windows are refused with a usage status. Gives the
+// exit status.
+int RunOnWayland(UniqueDisplay display, const x11::CommandLine& line, std::function<int()> runAboutBox);
+
+}  // namespace parqueta::wayland

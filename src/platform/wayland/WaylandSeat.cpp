@@ -1,0 +1,166 @@
+#include "WaylandSeat.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "WaylandApplication.h"
+#include "WaylandSurface.h"
+
+namespace parqueta::wayland {
+
+namespace {
+// Version 5 has release for the seat; later ones only add pointer events the
+// saver has no use for.
+constexpr std::uint32_t kMaxSeatVersion = 5;
+// evdev's first mouse button; below it are keys, which a pointer never sends.
+constexpr std::uint32_t kFirstButton = 0x110;
+}  // namespace
+
+const wl_seat_listener WaylandSeat::kSeatListener = {
+    .capabilities = [](void* data, wl_seat*,
+                       std::uint32_t capabilities) { static_cast<WaylandSeat*>(data)->Capabilities(capabilities); },
+    .name = [](void*, wl_seat*, const char*) {},
+};
+
+const wl_pointer_listener WaylandSeat::kPointerListener = {
+    .enter =
+        [](void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t, wl_fixed_t) {
+          auto* self = static_cast<WaylandSeat*>(data);
+          self->pointerFocus_ = self->application_.Find(surface);
+          self->enterSerial_ = serial;
+          // Entering is not a movement: the first motion on the surface sets the origin.
+          self->UpdatePointer();
+        },
+    .leave = [](void* data, wl_pointer*, std::uint32_t,
+                wl_surface*) { static_cast<WaylandSeat*>(data)->pointerFocus_ = nullptr; },
+    .motion =
+        [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+          auto* self = static_cast<WaylandSeat*>(data);
+          if (self->pointerFocus_ == nullptr || self->pointerFocus_->Form() == nullptr) return;
+          const auto [pixelX, pixelY] = self->pointerFocus_->ToPixels(wl_fixed_to_double(x), wl_fixed_to_double(y));
+          self->pointerFocus_->Form()->FormMouseMove(pixelX, pixelY);
+        },
+    .button =
+        [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {
+          auto* self = static_cast<WaylandSeat*>(data);
+          if (state != WL_POINTER_BUTTON_STATE_PRESSED || button < kFirstButton) return;
+          if (self->pointerFocus_ != nullptr && self->pointerFocus_->Form() != nullptr) {
+            self->pointerFocus_->Form()->FormMouseDown();
+          }
+        },
+    // The wheel turns are not clicks.
+    .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
+    .frame = [](void*, wl_pointer*) {},
+    .axis_source = [](void*, wl_pointer*, std::uint32_t) {},
+    .axis_stop = [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
+    .axis_discrete = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+    .axis_value120 = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+};
+
+const wl_keyboard_listener WaylandSeat::kKeyboardListener = {
+    .keymap =
+        [](void* data, wl_keyboard*, std::uint32_t format, int fd, std::uint32_t size) {
+          auto* self = static_cast<WaylandSeat*>(data);
+          if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+            self->keys_.SetKeymap(fd, size);
+          } else {
+            close(fd);
+          }
+        },
+    .enter = [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface,
+                wl_array*) {
+          // Keys already down when the focus came were pressed for someone else.
+          auto* self = static_cast<WaylandSeat*>(data);
+          self->keyboardFocus_ = self->application_.Find(surface);
+        },
+    .leave = [](void* data, wl_keyboard*, std::uint32_t,
+                wl_surface*) { static_cast<WaylandSeat*>(data)->keyboardFocus_ = nullptr; },
+    .key =
+        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
+          auto* self = static_cast<WaylandSeat*>(data);
+          if (state != WL_KEYBOARD_KEY_STATE_PRESSED) return;
+          if (self->keyboardFocus_ == nullptr || self->keyboardFocus_->Form() == nullptr) return;
+          const TypedKey typed = self->keys_.Translate(key);
+          self->keyboardFocus_->Form()->KeyTyped(typed.character, typed.altHeld);
+        },
+    .modifiers =
+        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+           std::uint32_t locked, std::uint32_t group) {
+          static_cast<WaylandSeat*>(data)->keys_.SetModifiers(depressed, latched, locked, group);
+        },
+    .repeat_info = [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
+};
+
+WaylandSeat::WaylandSeat(WaylandApplication& application, wl_registry* registry, std::uint32_t globalName,
+                         std::uint32_t version)
+    : application_(application), globalName_(globalName) {
+  seat_ = static_cast<wl_seat*>(
+      wl_registry_bind(registry, globalName, &wl_seat_interface, std::min(version, kMaxSeatVersion)));
+  wl_seat_add_listener(seat_, &kSeatListener, this);
+}
+
+WaylandSeat::~WaylandSeat() {
+  ReleasePointer();
+  ReleaseKeyboard();
+  if (wl_seat_get_version(seat_) >= WL_SEAT_RELEASE_SINCE_VERSION) {
+    wl_seat_release(seat_);
+  } else {
+    wl_seat_destroy(seat_);
+  }
+}
+
+void WaylandSeat::Capabilities(std::uint32_t capabilities) {
+  const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+  const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+  if (pointer && pointer_ == nullptr) {
+    pointer_ = wl_seat_get_pointer(seat_);
+    wl_pointer_add_listener(pointer_, &kPointerListener, this);
+  } else if (!pointer) {
+    ReleasePointer();
+  }
+  if (keyboard && keyboard_ == nullptr) {
+    keyboard_ = wl_seat_get_keyboard(seat_);
+    wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
+  } else if (!keyboard) {
+    ReleaseKeyboard();
+  }
+}
+
+void WaylandSeat::ReleasePointer() {
+  if (pointer_ == nullptr) return;
+  if (wl_pointer_get_version(pointer_) >= WL_POINTER_RELEASE_SINCE_VERSION) {
+    wl_pointer_release(pointer_);
+  } else {
+    wl_pointer_destroy(pointer_);
+  }
+  pointer_ = nullptr;
+  pointerFocus_ = nullptr;
+}
+
+void WaylandSeat::ReleaseKeyboard() {
+  if (keyboard_ == nullptr) return;
+  if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
+    wl_keyboard_release(keyboard_);
+  } else {
+    wl_keyboard_destroy(keyboard_);
+  }
+  keyboard_ = nullptr;
+  keyboardFocus_ = nullptr;
+}
+
+void WaylandSeat::Forget(const WaylandSurface& surface) {
+  if (pointerFocus_ == &surface) pointerFocus_ = nullptr;
+  if (keyboardFocus_ == &surface) keyboardFocus_ = nullptr;
+}
+
+void WaylandSeat::UpdatePointer() {
+  // Wayland has no pointer shape of a window: the shape is set each time the
+  // pointer enters one of ours, and a null surface hides it.
+  if (pointer_ == nullptr || pointerFocus_ == nullptr) return;
+  if (application_.ApplicationPointer() == PointerShape::Hidden) {
+    wl_pointer_set_cursor(pointer_, enterSerial_, nullptr, 0, 0);
+  }
+}
+
+}  // namespace parqueta::wayland

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <wayland-client.h>
+
+#include <cstdint>
+
+#include "WaylandKeyboard.h"
+
+namespace parqueta::wayland {
+
+class WaylandApplication;
+class WaylandSurface;
+
+// One seat's pointer and keyboard, translated into the saver window's handlers:
+// motion in the surface's pixels, buttons (not the wheel), key presses as the
+// characters they type. The pointer is hidden over every surface it enters.
+class WaylandSeat {
+ public:
+  WaylandSeat(WaylandApplication& application, wl_registry* registry, std::uint32_t globalName,
+              std::uint32_t version);
+  ~WaylandSeat();
+  WaylandSeat(const WaylandSeat&) = delete;
+  WaylandSeat& operator=(const WaylandSeat&) = delete;
+
+  std::uint32_t GlobalName() const { return globalName_; }
+  // The surface goes away: no event may reach it any more.
+  void Forget(const WaylandSurface& surface);
+  // Applies the application's pointer shape where the pointer is now.
+  void UpdatePointer();
+
+ private:
+  static const wl_seat_listener kSeatListener;
+  static const wl_pointer_listener kPointerListener;
+  static const wl_keyboard_listener kKeyboardListener;
+
+  void Capabilities(std::uint32_t capabilities);
+  void ReleasePointer();
+  void ReleaseKeyboard();
+
+  WaylandApplication& application_;
+  std::uint32_t globalName_;
+  wl_seat* seat_;
+  wl_pointer* pointer_ = nullptr;
+  wl_keyboard* keyboard_ = nullptr;
+  WaylandSurface* pointerFocus_ = nullptr;
+  WaylandSurface* keyboardFocus_ = nullptr;
+  std::uint32_t enterSerial_ = 0;
+  WaylandKeyboard keys_;
+};
+
+}  // namespace parqueta::wayland

@@ -1,0 +1,222 @@
+#include "WaylandSurface.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "LayerShellProtocol.h"
+#include "ScreenCopy.h"
+#include "WaylandApplication.h"
+#include "WaylandOutput.h"
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
+
+namespace parqueta::wayland {
+
+namespace {
+
+constexpr auto kTimerInterval = std::chrono::milliseconds(TFormMain::kTimerIntervalMs);
+
+// Copies one area of the picture into a buffer of the same size.
+void CopyArea(const Picture& picture, ShmBuffer& buffer, const Rect& area) {
+  const Rect clipped = Intersection(area, Intersection(picture.Bounds(), {0, 0, buffer.Width(), buffer.Height()}));
+  if (clipped.Empty()) return;
+  const auto bytes = static_cast<std::size_t>(clipped.Width()) * sizeof(Pixel);
+  for (int y = clipped.top; y < clipped.bottom; ++y) {
+    std::memcpy(buffer.Data() + static_cast<std::ptrdiff_t>(y) * buffer.Stride() +
+                    static_cast<std::ptrdiff_t>(clipped.left) * 4,
+                picture.Row(y) + clipped.left, bytes);
+  }
+}
+
+}  // namespace
+
+WaylandSurface::WaylandSurface(WaylandApplication& application, WaylandOutput& output)
+    : application_(application), output_(output) {
+  static const zwlr_layer_surface_v1_listener layerListener = {
+      .configure = &WaylandSurface::Configure,
+      .closed = &WaylandSurface::ClosedByCompositor,
+  };
+  static const wp_fractional_scale_v1_listener scaleListener = {
+      .preferred_scale = &WaylandSurface::PreferredScale,
+  };
+  surface_.reset(wl_compositor_create_surface(application_.Compositor()));
+  if (application_.Viewporter() != nullptr) {
+    viewport_ = wp_viewporter_get_viewport(application_.Viewporter(), surface_.get());
+    if (application_.FractionalScaleManager() != nullptr) {
+      fractionalScale_ =
+          wp_fractional_scale_manager_v1_get_fractional_scale(application_.FractionalScaleManager(), surface_.get());
+      wp_fractional_scale_v1_add_listener(fractionalScale_, &scaleListener, this);
+    }
+  }
+  layerSurface_ = zwlr_layer_shell_v1_get_layer_surface(application_.LayerShell(), surface_.get(), output_.Handle(),
+                                                        ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "parqueta");
+  zwlr_layer_surface_v1_add_listener(layerSurface_, &layerListener, this);
+  // The whole output, over every panel, with the keyboard to itself; a size of
+  // 0 lets the anchors decide it.
+  zwlr_layer_surface_v1_set_anchor(layerSurface_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
+                                                      ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                                      ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
+                                                      ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+  zwlr_layer_surface_v1_set_size(layerSurface_, 0, 0);
+  zwlr_layer_surface_v1_set_exclusive_zone(layerSurface_, -1);
+  zwlr_layer_surface_v1_set_keyboard_interactivity(layerSurface_,
+                                                   ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+  // No buffer yet: this commit only asks for a configure; nothing shows.
+  wl_surface_commit(surface_.get());
+  application_.Register(*this);
+}
+
+WaylandSurface::~WaylandSurface() {
+  application_.Unregister(*this);
+  frame_.reset();
+  if (fractionalScale_ != nullptr) wp_fractional_scale_v1_destroy(fractionalScale_);
+  if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
+  zwlr_layer_surface_v1_destroy(layerSurface_);
+  surface_.reset();
+  for (auto& buffer : buffers_) buffer.reset();
+}
+
+void WaylandSurface::Configure(void* data, zwlr_layer_surface_v1* layerSurface, std::uint32_t serial,
+                               std::uint32_t width, std::uint32_t height) {
+  auto* self = static_cast<WaylandSurface*>(data);
+  zwlr_layer_surface_v1_ack_configure(layerSurface, serial);
+  self->logical_ = {static_cast<int>(width), static_cast<int>(height)};
+  if (self->logical_.width == 0 || self->logical_.height == 0) {
+    // The compositor left the size to us though all four edges are anchored:
+    // the output's own mode is the best guess.
+    const SurfaceSize mode = self->output_.Mode();
+    const int scale = std::max(1, self->output_.Scale());
+    self->logical_ = {std::max(1, mode.width / scale), std::max(1, mode.height / scale)};
+  }
+  self->Replan();
+  self->configured_ = true;
+}
+
+void WaylandSurface::ClosedByCompositor(void* data, zwlr_layer_surface_v1*) {
+  auto* self = static_cast<WaylandSurface*>(data);
+  self->closed_ = true;
+  self->shown_ = false;
+  self->timerRunning_ = false;
+}
+
+void WaylandSurface::PreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale120) {
+  auto* self = static_cast<WaylandSurface*>(data);
+  self->fractional120_ = scale120;
+  if (self->configured_) self->Replan();
+}
+
+void WaylandSurface::OutputChanged() {
+  if (configured_) Replan();
+}
+
+void WaylandSurface::Replan() {
+  const BufferPlan plan = PlanBuffer(logical_, output_.Scale(), viewport_ != nullptr ? fractional120_ : 0);
+  if (configured_ && !(plan == plan_ && logical_ == madeLogical_)) resized_ = true;
+  plan_ = plan;
+}
+
+std::pair<int, int> WaylandSurface::ToPixels(double x, double y) const {
+  return {LogicalToPixel(x, logical_.width, plan_.buffer.width), LogicalToPixel(y, logical_.height, plan_.buffer.height)};
+}
+
+Result<Picture*> WaylandSurface::MakePicture(SurfaceSize size, PictureStart start) {
+  frame_.reset();
+  for (auto& buffer : buffers_) buffer.reset();
+  picture_.reset();
+  unshown_.Clear();
+  for (auto& buffer : buffers_) {
+    auto made = ShmBuffer::Create(application_.Shm(), size.width, size.height, size.width * 4,
+                                  WL_SHM_FORMAT_XRGB8888);
+    if (!made.Succeeded()) return Result<Picture*>::Fail(made.Error());
+    buffer = std::move(made.Value());
+    buffer->OnRelease(&WaylandSurface::BufferReleased, this);
+  }
+  picture_ = std::make_unique<Picture>(size.width, size.height);
+  madeFor_ = plan_;
+  madeFor_.buffer = size;
+  madeLogical_ = logical_;
+  if (start == PictureStart::ScreenCopy) {
+    // Where the compositor copies no screens, or this copy fails, the picture
+    // starts black.
+    static_cast<void>(CopyOutputInto(application_, output_, *picture_));
+  }
+  for (auto& buffer : buffers_) buffer->Stale().Add(picture_->Bounds());
+  picture_->ForgetChanges();
+  if (shown_) unshown_.Add(picture_->Bounds());
+  return Result<Picture*>::Ok(picture_.get());
+}
+
+void WaylandSurface::ShowAreas(const Picture&, std::span<const Rect> areas) {
+  if (!shown_ || !picture_) return;
+  unshown_.Add(areas);
+  for (auto& buffer : buffers_) buffer->Stale().Add(areas);
+  Present();
+}
+
+void WaylandSurface::Present() {
+  if (!shown_ || !picture_ || unshown_.Empty() || frame_) return;
+  // While the compositor holds both buffers the areas wait (folded, so the wait
+  // costs no memory) for the next release or frame.
+  ShmBuffer* free = nullptr;
+  for (auto& buffer : buffers_) {
+    if (!buffer->Busy()) {
+      free = buffer.get();
+      break;
+    }
+  }
+  if (free == nullptr) return;
+  for (const Rect& area : free->Stale().Areas()) CopyArea(*picture_, *free, area);
+  free->Stale().Clear();
+
+  wl_surface* surface = surface_.get();
+  wl_surface_attach(surface, free->Handle(), 0, 0);
+  if (madeFor_.viewport) {
+    wl_surface_set_buffer_scale(surface, 1);
+    wp_viewport_set_destination(viewport_, madeLogical_.width, madeLogical_.height);
+  } else {
+    wl_surface_set_buffer_scale(surface, madeFor_.bufferScale);
+  }
+  for (const Rect& area : unshown_.Areas()) {
+    wl_surface_damage_buffer(surface, area.left, area.top, area.Width(), area.Height());
+  }
+  unshown_.Clear();
+  // A frame callback that never comes means the surface is not being drawn
+  // (hidden, or its output is off): nothing more is sent until it comes.
+  static const wl_callback_listener frameListener = {.done = &WaylandSurface::FrameDone};
+  frame_.reset(wl_surface_frame(surface));
+  wl_callback_add_listener(frame_.get(), &frameListener, this);
+  wl_surface_commit(surface);
+  free->MarkBusy();
+}
+
+void WaylandSurface::FrameDone(void* data, wl_callback*, std::uint32_t) {
+  auto* self = static_cast<WaylandSurface*>(data);
+  self->frame_.reset();
+  self->Present();
+}
+
+void WaylandSurface::BufferReleased(void* data) { static_cast<WaylandSurface*>(data)->Present(); }
+
+void WaylandSurface::StartTimer() {
+  // Measured from now, the end of the tick, as on every platform.
+  timerRunning_ = true;
+  due_ = Clock::now() + kTimerInterval;
+}
+
+void WaylandSurface::Show() {
+  if (closed_ || shown_ || !picture_) return;
+  shown_ = true;
+  unshown_.Add(picture_->Bounds());
+  Present();
+}
+
+void WaylandSurface::Hide() {
+  if (!shown_) return;
+  shown_ = false;
+  frame_.reset();
+  // A null buffer unmaps the layer surface; the output shows what is beneath.
+  wl_surface_attach(surface_.get(), nullptr, 0, 0);
+  wl_surface_commit(surface_.get());
+}
+
+}  // namespace parqueta::wayland

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <wayland-client.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <utility>
+
+#include "AreaList.h"
+#include "BufferPlan.h"
+#include "ShmBuffer.h"
+#include "WaylandHandles.h"
+#include "shell/FormMain.h"
+#include "shell/SaverSurface.h"
+
+struct zwlr_layer_surface_v1;
+struct wp_viewport;
+struct wp_fractional_scale_v1;
+
+namespace parqueta::wayland {
+
+class WaylandApplication;
+class WaylandOutput;
+
+using Clock = std::chrono::steady_clock;
+
+// One saver window on Wayland: a layer surface over everything on one output,
+// exactly its size in real pixels, showing a picture through two shared-memory
+// buffers that take turns (one is written while the compositor holds the other).
+// Only the changed areas are copied into a buffer and damaged.
+class WaylandSurface final : public SaverSurface {
+ public:
+  // Asks for the surface; it has a size once the compositor has configured it.
+  WaylandSurface(WaylandApplication& application, WaylandOutput& output);
+  ~WaylandSurface() override;
+  WaylandSurface(const WaylandSurface&) = delete;
+  WaylandSurface& operator=(const WaylandSurface&) = delete;
+
+  wl_surface* Handle() const { return surface_.get(); }
+  WaylandOutput& Output() const { return output_; }
+  bool Configured() const { return configured_; }
+  // The compositor took the surface away (its output is going).
+  bool Closed() const { return closed_; }
+  // The size in pixels changed since the last call (a new configure or scale).
+  bool TakeResized() { return std::exchange(resized_, false); }
+  // The output's scale changed.
+  void OutputChanged();
+
+  // Null until the session has a window for the surface.
+  TFormMain* Form() const { return form_; }
+  void SetForm(TFormMain& form) { form_ = &form; }
+  // A pointer position in logical units as a pixel of the picture.
+  std::pair<int, int> ToPixels(double x, double y) const;
+
+  bool TimerDue(Clock::time_point now) const { return timerRunning_ && due_ <= now; }
+  Clock::time_point Due() const { return due_; }
+
+  // SaverSurface
+  SurfaceSize ClientSize() const override { return plan_.buffer; }
+  Result<Picture*> MakePicture(SurfaceSize size, PictureStart start) override;
+  void ShowAreas(const Picture& picture, std::span<const Rect> areas) override;
+  void StartTimer() override;
+  void StopTimer() override { timerRunning_ = false; }
+  bool TimerRunning() const override { return timerRunning_; }
+  void Show() override;
+  void Hide() override;
+
+ private:
+  static void Configure(void* data, zwlr_layer_surface_v1* layerSurface, std::uint32_t serial, std::uint32_t width,
+                        std::uint32_t height);
+  static void ClosedByCompositor(void* data, zwlr_layer_surface_v1* layerSurface);
+  static void PreferredScale(void* data, wp_fractional_scale_v1* scale, std::uint32_t scale120);
+  static void FrameDone(void* data, wl_callback* callback, std::uint32_t time);
+  static void BufferReleased(void* data);
+
+  void Replan();
+  // Sends what is waiting, when a buffer is free and the last frame was drawn.
+  void Present();
+
+  WaylandApplication& application_;
+  WaylandOutput& output_;
+  UniqueSurface surface_;
+  zwlr_layer_surface_v1* layerSurface_ = nullptr;
+  wp_viewport* viewport_ = nullptr;
+  wp_fractional_scale_v1* fractionalScale_ = nullptr;
+  SurfaceSize logical_;
+  std::uint32_t fractional120_ = 0;
+  BufferPlan plan_;
+  // The plan the picture and buffers were made for.
+  BufferPlan madeFor_;
+  SurfaceSize madeLogical_;
+  bool configured_ = false;
+  bool closed_ = false;
+  bool resized_ = false;
+  bool shown_ = false;
+
+  std::unique_ptr<Picture> picture_;
+  std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
+  // Changed since the compositor last got a buffer.
+  AreaList unshown_;
+  UniqueCallback frame_;
+
+  bool timerRunning_ = false;
+  Clock::time_point due_{};
+  TFormMain* form_ = nullptr;
+};
+
+}  // namespace parqueta::wayland

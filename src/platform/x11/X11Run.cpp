@@ -1,0 +1,29 @@
+#include "X11Run.h"
+
+#include "Application.h"
+#include "SaverModes.h"
+#include "X11Program.h"
+#include "shell/ExitStatus.h"
+
+namespace parqueta::x11 {
+
+int RunOnX11(const CommandLine& line) {
+  if (line.kind == RunKind::StartUp) {
+    X11Program program;
+    return RunProgram(program, line.startUpArguments);
+  }
+  UniqueDisplay display = OpenDisplayOrSay();
+  if (!display) return kExitNoDisplay;
+  const Window root = DefaultRootWindow(display.get());
+  Application application(std::move(display));
+  switch (line.kind) {
+    case RunKind::Root:
+      return RunEmbedded(application, EmbeddedTarget::ForeignWindow, root);
+    case RunKind::WindowId:
+      return RunEmbedded(application, EmbeddedTarget::ForeignWindow, static_cast<Window>(line.windowId));
+    default:
+      return RunEmbedded(application, EmbeddedTarget::OwnWindow, 0);
+  }
+}
+
+}  // namespace parqueta::x11
