@@ -193,7 +193,9 @@ std::string UsageText() {
       "\nIn the saver, moving the mouse more than 16 pixels, a click or a key ends it;\n"
       "space also saves the picture in your pictures folder, under Parqueta.\n"
       "On Wayland it needs a compositor with the layer-shell protocol, and the picture starts\n"
-      "from black where the compositor offers no screen copy (wlr-screencopy).\n";
+      "from black where the compositor offers no screen copy (wlr-screencopy).\n"
+      "\nExit status: 0 done, 1 a failure while running, 2 a bad command line, 3 no display\n"
+      "could be opened, 4 the Wayland compositor offers no layer-shell to cover the screen with.\n";
   return text;
 }
 
