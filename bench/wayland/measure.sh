@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# What the saver costs a user on Wayland beside X11: CPU time of the client and
+# of the display server while it runs full screen at 1920x1080, on headless
+# sway (pixman renderer) and on Xorg with the dummy driver.
+#
+# Run by hand (not part of CI), as root (sway refuses to run as root, so it runs
+# as an unprivileged user, made if missing):
+#
+#   cmake --build build/release --target parqueta
+#   bash bench/wayland/measure.sh [--saver PATH]
+#
+# Each run: WARMUP_SECONDS (default 5), then RUN_SECONDS (default 60) measured
+# from utime+stime in /proc/PID/stat of the client and of the server. Also the
+# idle server alone, so what the saver adds shows. BENCH_USER names the user
+# sway runs as (default parqueta-bench).
+set -euo pipefail
+export LC_ALL=C
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+saver="$root/build/release/src/platform/x11/parqueta"
+RUN_SECONDS=${RUN_SECONDS:-60}
+WARMUP_SECONDS=${WARMUP_SECONDS:-5}
+BENCH_USER=${BENCH_USER:-parqueta-bench}
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --saver) saver=$2; shift 2 ;;
+    *) echo "usage: $0 [--saver PATH]" >&2; exit 2 ;;
+  esac
+done
+[ -x "$saver" ] || { echo "parqueta is not built at $saver" >&2; exit 1; }
+[ "$(id -u)" -eq 0 ] || { echo "run as root: sway runs as $BENCH_USER, Xorg as root" >&2; exit 1; }
+
+missing=()
+command -v sway >/dev/null || missing+=(sway)
+command -v pgrep >/dev/null || missing+=(procps)
+command -v xrandr >/dev/null || missing+=(x11-xserver-utils)
+[ -x /usr/lib/xorg/Xorg ] || missing+=(xserver-xorg-core)
+[ -e /usr/lib/xorg/modules/drivers/dummy_drv.so ] || missing+=(xserver-xorg-video-dummy)
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+id "$BENCH_USER" >/dev/null 2>&1 || useradd --system --create-home "$BENCH_USER"
+
+# shellcheck source=tests/e2e/lib/display.sh disable=SC1091
+source "$root/tests/e2e/lib/display.sh"
+
+tck=$(getconf CLK_TCK)
+work=$(mktemp -d /tmp/parqueta-wayland-measure.XXXXXX)
+chmod 755 "$work"
+runtime="$work/runtime"
+install -d -m 700 -o "$BENCH_USER" "$runtime"
+sway_pid=""
+client_pid=""
+
+cleanup() {
+  if [ -n "$client_pid" ]; then kill -KILL "$client_pid" 2>/dev/null || true; fi
+  if [ -n "$sway_pid" ]; then kill -TERM "$sway_pid" 2>/dev/null || true; fi
+  display_stop 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+cpu_ticks() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo ""; return; }
+  stat=${stat##*) }
+  awk '{print $12 + $13}' <<<"$stat"
+}
+now() { date +%s.%N; }
+
+# measure NAME SERVER_PID [CLIENT_PID]: CPU seconds per 60 s of client and server.
+measure() {
+  local name=$1 server=$2 client=${3:-} c0=0 c1=0 s0 s1 t0 t1
+  sleep "$WARMUP_SECONDS"
+  [ -n "$client" ] && c0=$(cpu_ticks "$client")
+  s0=$(cpu_ticks "$server"); t0=$(now)
+  sleep "$RUN_SECONDS"
+  [ -n "$client" ] && c1=$(cpu_ticks "$client")
+  s1=$(cpu_ticks "$server"); t1=$(now)
+  if [ -n "$client" ] && ! kill -0 "$client" 2>/dev/null; then
+    echo "  $name: the client ended while measured" >&2
+    return
+  fi
+  awk -v n="$name" -v c0="$c0" -v c1="$c1" -v s0="$s0" -v s1="$s1" -v t0="$t0" -v t1="$t1" -v tck="$tck" 'BEGIN {
+    k = 60 / (t1 - t0) / tck; c = (c1 - c0) * k; s = (s1 - s0) * k
+    printf "%-36s %10.2f %10.2f %10.2f\n", n, c, s, c + s }'
+}
+
+stop_client() {
+  kill -TERM "$client_pid" 2>/dev/null || true
+  wait "$client_pid" 2>/dev/null || true
+  client_pid=""
+}
+
+printf '%-36s %10s %10s %10s\n' "1920x1080, CPU s per 60 s" client server total
+
+# --- Wayland: headless sway, one 1920x1080 output ----------------------------------
+cat > "$work/sway.conf" <<CONF
+output HEADLESS-1 resolution 1920x1080 bg #2060a0 solid_color
+CONF
+su "$BENCH_USER" -s /bin/sh -c "cd / && XDG_RUNTIME_DIR=$runtime WLR_BACKENDS=headless \
+  WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman exec sway -c $work/sway.conf" >"$work/sway.log" 2>&1 &
+for _ in $(seq 100); do
+  socket=$(find "$runtime" -maxdepth 1 -name 'wayland-*' ! -name '*.lock' -print -quit)
+  [ -n "$socket" ] && break
+  sleep 0.1
+done
+[ -n "${socket:-}" ] || { cat "$work/sway.log" >&2; exit 1; }
+sway_pid=$(pgrep -u "$BENCH_USER" -x sway | head -n1)
+measure "sway alone" "$sway_pid"
+XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$(basename "$socket") HOME=$work \
+  "$saver" --backend wayland /s >"$work/client.log" 2>&1 &
+client_pid=$!
+measure "parqueta /s on sway" "$sway_pid" "$client_pid"
+stop_client
+kill -TERM "$sway_pid"
+sway_pid=""
+
+# --- X11: Xorg with the dummy driver -----------------------------------------------
+display_start "1920x1080+0+0" >/dev/null
+measure "Xorg alone" "$DISPLAY_PID"
+env -u WAYLAND_DISPLAY HOME="$work" "$saver" --backend x11 /s >"$work/client.log" 2>&1 &
+client_pid=$!
+measure "parqueta /s on Xorg (dummy)" "$DISPLAY_PID" "$client_pid"
+stop_client
