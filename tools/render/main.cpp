@@ -122,7 +122,9 @@ int Run(std::span<const std::string_view> arguments) {
   PatternEngine engine;
   engine.SetUp(options.width);
   ProgressLine progress(video ? options.Frames() : options.ticks, video ? "frames" : "ticks");
-  for (std::int64_t tick = 1; tick <= options.ticks && StopSignal() == 0; ++tick) {
+  std::int64_t tick = 0;  // ticks done
+  while (tick < options.ticks && StopSignal() == 0) {
+    ++tick;
     engine.Tick(picture);
     if (!video) {
       progress.Update(tick);
@@ -135,14 +137,17 @@ int Run(std::span<const std::string_view> arguments) {
       progress.Update(video->FramesWritten());
     }
   }
+  if (const int signal = StopSignal(); signal != 0) {
+    progress.Finish(video ? video->FramesWritten() : tick);
+    return kExitSignalBase + signal;
+  }
+  // Ended once the encoder has worked through the frames it still holds, so
+  // that the final rate counts that time too.
+  const Outcome finished = video ? video->Finish() : Outcome::Ok();
   progress.Finish(video ? video->FramesWritten() : options.ticks);
-  if (const int signal = StopSignal(); signal != 0) return kExitSignalBase + signal;
-
-  if (video) {
-    if (const Outcome finished = video->Finish(); !finished.Succeeded()) {
-      PrintError(finished.Error());
-      return kExitFileError;
-    }
+  if (!finished.Succeeded()) {
+    PrintError(finished.Error());
+    return kExitFileError;
   }
   if (!options.outPath.empty()) {
     const Outcome written = SavePictureFile(picture, options.outPath, options.outFormat);
