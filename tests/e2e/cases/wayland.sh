@@ -232,20 +232,23 @@ case_wl_no_layer_shell() {
 }
 e2e_case --on wayland wayland_no_layer_shell case_wl_no_layer_shell
 
-# case_wl_pointer_hidden: over the saver the compositor draws no pointer (sway
-# draws it into the output's picture, where the screenshot sees it), and
-# once the saver has ended the pointer shows again. The pointer's pixels are
-# those of the reference that differ from the background near 500,400.
+# case_wl_pointer_hidden: over the saver the compositor draws no pointer, and
+# once the saver has ended the pointer shows again. Headless sway draws the
+# pointer into the output's picture: the screenshots see it, and so does the
+# screen copy the saver starts from. Painting covers that copy little by
+# little but never a pointer drawn on top of the saver: the pointer is hidden
+# once less than half of its pixels (those of the reference that differ from
+# the background near 500,400) still show.
 case_wl_pointer_hidden() {
   pointer_move 500 400
   saver_show 1
-  local main=${WL_OUTPUTS[0]} shown
+  local main=${WL_OUTPUTS[0]}
   convert_ "$T/ref-$main.ppm" -crop 64x64+492+392 +repage "$T/pointer-ref.png"
-  wl_shot "$main" "$T/over.ppm" || fail "no screenshot"
-  shown=$(_wl_pointer_shown "$T/over.ppm")
-  [[ $shown != none ]] || fail "the pointer is not seen at 500,400 before the saver"
-  note "over the saver $shown of the pointer's pixels show"
-  less_than "$shown" 0.5 || fail "the pointer shows over the saver ($shown of its pixels)"
+  [[ $(_wl_pointer_shown "$T/ref-$main.ppm") != none ]] || fail "the pointer is not seen at 500,400 before the saver"
+  # shellcheck disable=SC2016  # expanded by eval, each time
+  wait_until "$E2E_WAIT" eval 'wl_shot "$main" "$T/over.ppm" && less_than "$(_wl_pointer_shown "$T/over.ppm")" 0.5' ||
+    fail "the pointer shows over the saver ($(_wl_pointer_shown "$T/over.ppm") of its pixels)"
+  note "over the saver $(_wl_pointer_shown "$T/over.ppm") of the pointer's pixels show"
   click 1
   expect_ended 0 "a click"
   # shellcheck disable=SC2016  # expanded by eval, each time
