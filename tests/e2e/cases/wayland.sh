@@ -75,6 +75,23 @@ case_wl_starts_from_screen() {
 }
 e2e_case --on wayland --layout triple wayland_starts_from_screen case_wl_starts_from_screen
 
+# case_wl_relative_motion: the exit rule for a pointer that reports relative
+# motion (a mouse rather than a tablet): the first motion sets the origin,
+# 16 px from it on each axis leave the saver running, 17 end it.
+case_wl_relative_motion() {
+  pointer_move 500 400
+  saver_show 1
+  pointer_by 0 1
+  expect_running "the first motion, 1 px down"
+  pointer_by 16 -16
+  expect_running "16 px right and up from the origin"
+  pointer_by -32 32
+  expect_running "16 px left and down from the origin"
+  pointer_by 0 1
+  expect_ended 0 "a motion to 17 px below the origin"
+}
+e2e_case --on wayland wayland_relative_motion case_wl_relative_motion
+
 # case_wl_output_added: two outputs; a third is plugged in while the saver
 # runs, then given its size: it gets a surface that covers it exactly, and
 # the others keep painting.
