@@ -139,17 +139,23 @@ case_wl_output_removed() {
     WL_OUTPUTS=(WL-1 WL-2)
     saver_start /s
     for name in WL-1 WL-2; do
-      wait_until "$E2E_WAIT" wl_painting "$name" || fail "$name does not show the saver"
+      wait_until "$E2E_WAIT" wl_painting "$name" || fail "$name does not show the saver$(_wl_nested_said "$dir")"
     done
     sway_msg "[title=\"^wlroots - $gone\$\"]" kill > /dev/null || fail "could not close $gone's window"
-    wait_until "$E2E_WAIT" _wl_nested_outputs 1 || fail "$gone did not go"
+    wait_until "$E2E_WAIT" _wl_nested_outputs 1 || fail "$gone did not go$(_wl_nested_said "$dir")"
     sleep 1
     running || fail "the saver ended when $gone went: status $(wait "$PQ"; echo $?), stderr: $(cat "$T/err")"
-    wl_changes "$kept" 5 "$E2E_WAIT" || fail "$kept stopped painting after $gone went"
+    wl_changes "$kept" 5 "$E2E_WAIT" || fail "$kept stopped painting after $gone went$(_wl_nested_said "$dir")"
     note "ok: $kept paints on after $gone went"
     type_key a
     expect_ended 0 "the key a on $kept"
   ) || exit 1
+}
+# What became of the nested sway, for a failure's message.
+_wl_nested_said() {
+  local state=exited
+  kill -0 "$NESTED_PID" 2> /dev/null && state=running
+  printf ' (the nested sway: %s; its log ends:\n%s)' "$state" "$(tail -n 8 "$1/sway.log")"
 }
 _wl_nested_outputs() { [[ $(SWAYSOCK=$NESTED_SWAYSOCK sway_outputs | wc -l) -eq $1 ]]; }
 e2e_case --on wayland wayland_second_output_removed case_wl_output_removed WL-2
