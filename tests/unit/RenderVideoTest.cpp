@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../support/BmpBuilder.h"
@@ -146,6 +147,33 @@ TEST(VideoWriterTest, AnEncoderMissingFromFFmpegIsNamed) {
   ASSERT_FALSE(supported.Succeeded());
   EXPECT_NE(supported.Error().find("no parqueta-no-such-encoder encoder for .mkv"), std::string::npos)
       << supported.Error();
+}
+
+TEST_F(RenderCliTest, PicturesBeyondFFmpegsFrameSizeAreRefusedBeforeRendering) {
+  // FFmpeg wants (width + 128) x (height + 128) below 2^28; the renderer goes a little further.
+  const RenderRun run = Render({"--width", "16384", "--height", "16129", "--ticks", "1", "--seed", "1",
+                                "--video", "{dir}/v.mkv"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "parqueta-render: --video: FFmpeg takes frames with (width + 128) x (height + 128) "
+                     "below 268435456, not 16384 x 16129\n");
+  EXPECT_TRUE(work_.Names().empty());
+  // Padded to even for H.264: 16127 rows become 16128, which still fit.
+  for (const auto& [format, height, fits] : {std::tuple{".mp4", 16127, true}, std::tuple{".mp4", 16128, true},
+                                             std::tuple{".mp4", 16129, false}, std::tuple{".mkv", 16128, true}}) {
+    EXPECT_EQ(VideoWriter::CheckSize(*FindVideoFormat(std::string("v") + format), 16384, height).Succeeded(), fits)
+        << format << " " << height;
+  }
+}
+
+TEST_F(RenderCliTest, AFolderInTheVideosPlaceIsRefusedBeforeRendering) {
+  std::filesystem::create_directory(File("v.mp4"));
+  // Long enough that a check only at the end would time the test out.
+  const RenderRun run = Render({"--width", "1920", "--height", "1080", "--ticks", "10000000", "--seed", "1",
+                                "--video", "{dir}/v.mp4"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("v.mp4': it is a folder"), std::string::npos) << run.err;
+  EXPECT_EQ(work_.Names(), std::vector<std::string>{"v.mp4"});
+  EXPECT_TRUE(std::filesystem::is_empty(File("v.mp4")));
 }
 
 TEST(VideoWriterTest, NothingIsLeftWithoutFinish) {

@@ -11,6 +11,8 @@ Outcome VideoWriter::CheckSupport(const VideoFormat&) {
   return Outcome::Fail("--video: this build of parqueta-render has no video support");
 }
 
+Outcome VideoWriter::CheckSize(const VideoFormat& format, int, int) { return CheckSupport(format); }
+
 Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& settings) {
   return Result<std::unique_ptr<VideoWriter>>::Fail(CheckSupport(*settings.format).Error());
 }

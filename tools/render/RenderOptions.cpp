@@ -282,6 +282,9 @@ std::string RenderUsage() {
                  ? ";\n        an odd width or height gets one more column or row, a copy of the last\n"
                  : format.hasQuality ? "; any size\n" : ";\n        any size\n";
   }
+  video +=
+      "FFmpeg takes frames with (width + 128) x (height + 128) below 268435456 (up to\n"
+      "16384 x 16128, or 16128 x 16384): larger pictures are refused before rendering.\n";
 #ifndef PARQUETA_HAVE_VIDEO
   video += "This build of parqueta-render has no video support: --video fails.\n";
 #endif

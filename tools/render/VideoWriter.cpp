@@ -132,12 +132,31 @@ Outcome VideoWriter::CheckSupport(const VideoFormat& format) {
   return Outcome::Ok();
 }
 
+Outcome VideoWriter::CheckSize(const VideoFormat& format, int width, int height) {
+  if (format.padsToEven) {
+    width = RoundUpToEven(width);
+    height = RoundUpToEven(height);
+  }
+  // FFmpeg's own bound on a frame, a little below the renderer's largest pictures.
+  if (av_image_check_size(static_cast<unsigned>(width), static_cast<unsigned>(height), 0, nullptr) < 0) {
+    return Outcome::Fail("--video: FFmpeg takes frames with (width + 128) x (height + 128) below 268435456, not " +
+                         std::to_string(width) + " x " + std::to_string(height));
+  }
+  return Outcome::Ok();
+}
+
 Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& settings) {
   using Opened = Result<std::unique_ptr<VideoWriter>>;
   const VideoFormat& format = *settings.format;
   if (const Outcome supported = CheckSupport(format); !supported.Succeeded()) {
     return Opened::Fail(supported.Error());
   }
+  if (const Outcome fits = CheckSize(format, settings.width, settings.height); !fits.Succeeded()) {
+    return Opened::Fail(fits.Error());
+  }
+  const int width = format.padsToEven ? RoundUpToEven(settings.width) : settings.width;
+  const int height = format.padsToEven ? RoundUpToEven(settings.height) : settings.height;
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
   auto pending = PendingFile::Create(settings.path);
   if (!pending.Succeeded()) return Opened::Fail(pending.Error());
   auto state = std::make_unique<State>(std::move(pending.Value()));
@@ -162,8 +181,8 @@ Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& sett
   if (!state->codec || !state->frame || !state->packet) return fail("out of memory");
 
   AVCodecContext& codec = *state->codec;
-  codec.width = format.padsToEven ? RoundUpToEven(settings.width) : settings.width;
-  codec.height = format.padsToEven ? RoundUpToEven(settings.height) : settings.height;
+  codec.width = width;
+  codec.height = height;
   codec.time_base = AVRational{1, settings.fps};
   codec.framerate = AVRational{settings.fps, 1};
   codec.sample_aspect_ratio = AVRational{1, 1};
@@ -182,8 +201,7 @@ Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& sett
   AvOptions encoderOptions;
   SetEncoderOptions(format, settings.quality, encoderOptions);
   if (const int opened = avcodec_open2(&codec, encoder, encoderOptions.Get()); opened < 0) {
-    return fail("the " + std::string(format.encoder) + " encoder refused " + std::to_string(codec.width) +
-                " x " + std::to_string(codec.height) + ": " + AvErrorText(opened));
+    return fail("the " + std::string(format.encoder) + " encoder refused " + size + ": " + AvErrorText(opened));
   }
   if (avcodec_parameters_from_context(state->stream->codecpar, &codec) < 0) return fail("out of memory");
   state->stream->time_base = codec.time_base;

@@ -29,6 +29,8 @@ class VideoWriter {
   // Whether the installed FFmpeg has the format's encoder and container;
   // cheap, so that a render can be refused before it starts.
   static Outcome CheckSupport(const VideoFormat& format);
+  // Whether FFmpeg takes frames of that size (as padded for the format).
+  static Outcome CheckSize(const VideoFormat& format, int width, int height);
 
   static Result<std::unique_ptr<VideoWriter>> Open(const VideoSettings& settings);
 

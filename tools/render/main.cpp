@@ -75,10 +75,13 @@ int Run(std::span<const std::string_view> arguments) {
   CatchStopSignals();
   // Found out now rather than after a long render.
   if (options.video) {
-    if (const Outcome supported = VideoWriter::CheckSupport(*options.video->format);
-        !supported.Succeeded()) {
-      PrintError(supported.Error());
-      return kExitUsage;
+    const VideoFormat& format = *options.video->format;
+    for (const Outcome& check : {VideoWriter::CheckSupport(format),
+                                 VideoWriter::CheckSize(format, options.width, options.height)}) {
+      if (!check.Succeeded()) {
+        PrintError(check.Error());
+        return kExitUsage;
+      }
     }
   }
   if (!options.outPath.empty()) {
@@ -87,6 +90,14 @@ int Run(std::span<const std::string_view> arguments) {
     if (!outFolder.empty() && !std::filesystem::is_directory(outFolder, ignored)) {
       PrintError("cannot write " + Quoted(options.outPath) + ": there is no folder " +
                  QuotedPath(outFolder));
+      return kExitFileError;
+    }
+  }
+
+  if (options.video) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(options.video->path, ignored)) {
+      PrintError("cannot write " + Quoted(options.video->path) + ": it is a folder");
       return kExitFileError;
     }
   }
