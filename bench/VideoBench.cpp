@@ -13,8 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -35,8 +35,12 @@ void BM_VideoFrame(benchmark::State& state, const char* extension) {
   const VideoFormat& format = *FindVideoFormat("frames" + std::string(extension));
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("parqueta-video-bench" + std::string(extension));
-  auto opened = VideoWriter::Open({.path = path, .format = &format, .width = kWidth,
-                                   .height = kHeight, .fps = 25, .quality = format.qualityDefault});
+  auto opened = VideoWriter::Open({.path = path,
+                                   .format = &format,
+                                   .width = kWidth,
+                                   .height = kHeight,
+                                   .fps = 25,
+                                   .quality = format.qualityDefault});
   if (!opened.Succeeded()) {
     state.SkipWithError(opened.Error().c_str());
     return;
@@ -68,7 +72,8 @@ void BM_VideoFrame(benchmark::State& state, const char* extension) {
   const Outcome finished = writer.Finish();
   writerTime += Clock::now() - beforeFinish;
   const std::chrono::duration<double> wall = Clock::now() - started;
-  const double processorSeconds = static_cast<double>(std::clock() - processorStarted) / CLOCKS_PER_SEC;
+  const double processorSeconds =
+      static_cast<double>(std::clock() - processorStarted) / CLOCKS_PER_SEC;
   if (!finished.Succeeded()) state.SkipWithError(finished.Error().c_str());
   std::filesystem::remove(path);
 
@@ -76,13 +81,23 @@ void BM_VideoFrame(benchmark::State& state, const char* extension) {
   state.counters["fps"] = static_cast<double>(state.iterations()) / seconds;
   state.counters["engine_share"] = std::chrono::duration<double>(engineTime).count() / seconds;
   state.counters["encoder_share"] = std::chrono::duration<double>(writerTime).count() / seconds;
-  state.counters["cpu_ms_per_frame"] = processorSeconds * 1000 / static_cast<double>(state.iterations());
+  state.counters["cpu_ms_per_frame"] =
+      processorSeconds * 1000 / static_cast<double>(state.iterations());
 }
 
 // 250 frames: ten seconds of video, long enough for the encoders' look-ahead.
-BENCHMARK_CAPTURE(BM_VideoFrame, mp4, ".mp4")->Iterations(250)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_VideoFrame, mkv, ".mkv")->Iterations(250)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_VideoFrame, webm, ".webm")->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_VideoFrame, mp4, ".mp4")
+    ->Iterations(250)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_VideoFrame, mkv, ".mkv")
+    ->Iterations(250)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_VideoFrame, webm, ".webm")
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace parqueta

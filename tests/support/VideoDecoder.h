@@ -48,7 +48,8 @@ using Owned = std::unique_ptr<T, Closer>;
 
 // Decodes every frame; the ones numbered in keep (from 0) are converted to
 // 0x00RRGGBB pixels. Returns an empty codec name when the file cannot be read.
-inline DecodedVideo DecodeVideo(const std::filesystem::path& path, const std::set<std::int64_t>& keep = {}) {
+inline DecodedVideo DecodeVideo(const std::filesystem::path& path,
+                                const std::set<std::int64_t>& keep = {}) {
   using detail::Owned;
   DecodedVideo video;
   AVFormatContext* rawInput = nullptr;
@@ -76,13 +77,15 @@ inline DecodedVideo DecodeVideo(const std::filesystem::path& path, const std::se
   const auto receive = [&] {
     while (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
       if (keep.contains(video.frames)) {
-        std::vector<Pixel> pixels(static_cast<std::size_t>(frame->width) * static_cast<std::size_t>(frame->height));
-        converter.reset(sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                       frame->width, frame->height, AV_PIX_FMT_BGR0, SWS_POINT, nullptr,
-                                       nullptr, nullptr));
+        std::vector<Pixel> pixels(static_cast<std::size_t>(frame->width) *
+                                  static_cast<std::size_t>(frame->height));
+        converter.reset(sws_getContext(
+            frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
+            frame->height, AV_PIX_FMT_BGR0, SWS_POINT, nullptr, nullptr, nullptr));
         std::uint8_t* target[] = {reinterpret_cast<std::uint8_t*>(pixels.data())};
         const int targetStride[] = {frame->width * 4};
-        sws_scale(converter.get(), frame->data, frame->linesize, 0, frame->height, target, targetStride);
+        sws_scale(converter.get(), frame->data, frame->linesize, 0, frame->height, target,
+                  targetStride);
         video.kept[video.frames] = std::move(pixels);
       }
       ++video.frames;

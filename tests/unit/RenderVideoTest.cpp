@@ -48,17 +48,21 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, RenderVideoTest,
     ::testing::Values(
         // H.264 in 4:2:0 takes even sizes only: the odd ones get a column and a row more.
-        VideoCase{"Mp4OddSizeIsPadded", "v.mp4", 67, 41, 24, 3, "30", "h264", "yuv420p", 68, 42, 8, 30},
+        VideoCase{"Mp4OddSizeIsPadded", "v.mp4", 67, 41, 24, 3, "30", "h264", "yuv420p", 68, 42, 8,
+                  30},
         VideoCase{"Mp4EvenSize", "v.MP4", 48, 32, 5, 1, "1", "h264", "yuv420p", 48, 32, 5, 1},
-        VideoCase{"WebmTakesOddSizes", "v.webm", 67, 41, 20, 2, "10", "vp9", "yuv420p", 67, 41, 10, 10},
-        VideoCase{"MkvAtTheDefaultRate", "v.mkv", 33, 20, 12, 1, nullptr, "ffv1", "bgr0", 33, 20, 12, 25}),
+        VideoCase{"WebmTakesOddSizes", "v.webm", 67, 41, 20, 2, "10", "vp9", "yuv420p", 67, 41, 10,
+                  10},
+        VideoCase{"MkvAtTheDefaultRate", "v.mkv", 33, 20, 12, 1, nullptr, "ffv1", "bgr0", 33, 20,
+                  12, 25}),
     [](const ::testing::TestParamInfo<VideoCase>& info) { return info.param.name; });
 
 TEST_P(RenderVideoTest, HoldsTheFramesAtTheSizeAndRateAskedFor) {
   const VideoCase& c = GetParam();
-  std::vector<std::string> arguments = {"--width", std::to_string(c.width), "--height", std::to_string(c.height),
-                                        "--ticks", std::to_string(c.ticks), "--seed", "3",
-                                        "--every", std::to_string(c.every), "--video", "{dir}/" + std::string(c.file)};
+  std::vector<std::string> arguments = {
+      "--width", std::to_string(c.width), "--height", std::to_string(c.height),
+      "--ticks", std::to_string(c.ticks), "--seed",   "3",
+      "--every", std::to_string(c.every), "--video",  "{dir}/" + std::string(c.file)};
   if (c.fps != nullptr) arguments.insert(arguments.end(), {"--fps", c.fps});
   const RenderRun run = Render(arguments);
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -110,14 +114,14 @@ TEST_F(RenderCliTest, Mp4HasItsIndexBeforeTheFrames) {
 TEST_F(RenderCliTest, MkvFramesAreExactlyThePicturesAtThoseTicks) {
   // From a starting picture, so that the start is carried into every frame too.
   WriteBytes(File("start.bmp"), BuildBmp({.width = 20, .height = 14, .bitsPerPixel = 24}));
-  const std::vector<std::string> common = {"--width", "29", "--height", "17", "--seed", "9",
-                                           "--start", "{dir}/start.bmp"};
+  const std::vector<std::string> common = {"--width", "29", "--height", "17",
+                                           "--seed",  "9",  "--start",  "{dir}/start.bmp"};
   const auto with = [&](std::vector<std::string> more) {
     more.insert(more.begin(), common.begin(), common.end());
     return more;
   };
-  const RenderRun run = Render(with({"--ticks", "40", "--every", "4", "--video", "{dir}/v.mkv", "--out",
-                                     "{dir}/last.bmp"}));
+  const RenderRun run = Render(
+      with({"--ticks", "40", "--every", "4", "--video", "{dir}/v.mkv", "--out", "{dir}/last.bmp"}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   const DecodedVideo video = DecodeVideo(File("v.mkv"), {0, 4, 9});
@@ -125,7 +129,8 @@ TEST_F(RenderCliTest, MkvFramesAreExactlyThePicturesAtThoseTicks) {
   // Frame i is the picture after (i + 1) * 4 ticks.
   for (const auto& [frame, ticks] : {std::pair{0, 4}, std::pair{4, 20}, std::pair{9, 40}}) {
     const std::string still = "t" + std::to_string(ticks) + ".bmp";
-    const RenderRun stillRun = Render(with({"--ticks", std::to_string(ticks), "--out", "{dir}/" + still}));
+    const RenderRun stillRun =
+        Render(with({"--ticks", std::to_string(ticks), "--out", "{dir}/" + still}));
     ASSERT_EQ(stillRun.exitCode, 0) << stillRun.err;
     const auto picture = DecodeBmp(ReadBytes(File(still)));
     ASSERT_TRUE(picture.Succeeded()) << picture.Error();
@@ -135,7 +140,8 @@ TEST_F(RenderCliTest, MkvFramesAreExactlyThePicturesAtThoseTicks) {
     for (std::size_t i = 0; i < decoded.size(); ++i) {
       differing += (decoded[i] & 0xFFFFFF) != (picture.Value().pixels[i] & 0xFFFFFF);
     }
-    EXPECT_EQ(differing, 0u) << "frame " << frame << " against the picture after " << ticks << " ticks";
+    EXPECT_EQ(differing, 0u) << "frame " << frame << " against the picture after " << ticks
+                             << " ticks";
   }
   EXPECT_EQ(ReadBytes(File("last.bmp")), ReadBytes(File("t40.bmp"))) << "--out is the last picture";
 }
@@ -145,22 +151,27 @@ TEST(VideoWriterTest, AnEncoderMissingFromFFmpegIsNamed) {
   format.encoder = "parqueta-no-such-encoder";
   const Outcome supported = VideoWriter::CheckSupport(format);
   ASSERT_FALSE(supported.Succeeded());
-  EXPECT_NE(supported.Error().find("no parqueta-no-such-encoder encoder for .mkv"), std::string::npos)
+  EXPECT_NE(supported.Error().find("no parqueta-no-such-encoder encoder for .mkv"),
+            std::string::npos)
       << supported.Error();
 }
 
 TEST_F(RenderCliTest, PicturesBeyondFFmpegsFrameSizeAreRefusedBeforeRendering) {
   // FFmpeg wants (width + 128) x (height + 128) below 2^28; the renderer goes a little further.
-  const RenderRun run = Render({"--width", "16384", "--height", "16129", "--ticks", "1", "--seed", "1",
-                                "--video", "{dir}/v.mkv"});
+  const RenderRun run = Render({"--width", "16384", "--height", "16129", "--ticks", "1", "--seed",
+                                "1", "--video", "{dir}/v.mkv"});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, "parqueta-render: --video: FFmpeg takes frames with (width + 128) x (height + 128) "
-                     "below 268435456, not 16384 x 16129\n");
+  EXPECT_EQ(run.err,
+            "parqueta-render: --video: FFmpeg takes frames with (width + 128) x (height + 128) "
+            "below 268435456, not 16384 x 16129\n");
   EXPECT_TRUE(work_.Names().empty());
   // Padded to even for H.264: 16127 rows become 16128, which still fit.
-  for (const auto& [format, height, fits] : {std::tuple{".mp4", 16127, true}, std::tuple{".mp4", 16128, true},
-                                             std::tuple{".mp4", 16129, false}, std::tuple{".mkv", 16128, true}}) {
-    EXPECT_EQ(VideoWriter::CheckSize(*FindVideoFormat(std::string("v") + format), 16384, height).Succeeded(), fits)
+  for (const auto& [format, height, fits] :
+       {std::tuple{".mp4", 16127, true}, std::tuple{".mp4", 16128, true},
+        std::tuple{".mp4", 16129, false}, std::tuple{".mkv", 16128, true}}) {
+    EXPECT_EQ(VideoWriter::CheckSize(*FindVideoFormat(std::string("v") + format), 16384, height)
+                  .Succeeded(),
+              fits)
         << format << " " << height;
   }
 }
@@ -168,8 +179,8 @@ TEST_F(RenderCliTest, PicturesBeyondFFmpegsFrameSizeAreRefusedBeforeRendering) {
 TEST_F(RenderCliTest, AFolderInTheVideosPlaceIsRefusedBeforeRendering) {
   std::filesystem::create_directory(File("v.mp4"));
   // Long enough that a check only at the end would time the test out.
-  const RenderRun run = Render({"--width", "1920", "--height", "1080", "--ticks", "10000000", "--seed", "1",
-                                "--video", "{dir}/v.mp4"});
+  const RenderRun run = Render({"--width", "1920", "--height", "1080", "--ticks", "10000000",
+                                "--seed", "1", "--video", "{dir}/v.mp4"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("v.mp4': it is a folder"), std::string::npos) << run.err;
   EXPECT_EQ(work_.Names(), std::vector<std::string>{"v.mp4"});
@@ -182,8 +193,12 @@ TEST(VideoWriterTest, NothingIsLeftWithoutFinish) {
     const std::filesystem::path path = folder / ("v" + std::string(format.extension));
     Picture picture(16, 10);
     {
-      auto opened = VideoWriter::Open({.path = path, .format = &format, .width = 16, .height = 10,
-                                       .fps = 25, .quality = format.qualityDefault});
+      auto opened = VideoWriter::Open({.path = path,
+                                       .format = &format,
+                                       .width = 16,
+                                       .height = 10,
+                                       .fps = 25,
+                                       .quality = format.qualityDefault});
       ASSERT_TRUE(opened.Succeeded()) << opened.Error();
       EXPECT_EQ(folder.Names().size(), 1u) << "the temporary file, under another name";
       ASSERT_TRUE(opened.Value()->Write(picture).Succeeded());
@@ -195,8 +210,12 @@ TEST(VideoWriterTest, NothingIsLeftWithoutFinish) {
 TEST(VideoWriterTest, AMissingFolderIsNamed) {
   const TempFolder folder;
   const VideoFormat& format = VideoFormats().front();
-  const auto opened = VideoWriter::Open({.path = folder / "missing" / "v.mp4", .format = &format,
-                                         .width = 16, .height = 10, .fps = 25, .quality = 20});
+  const auto opened = VideoWriter::Open({.path = folder / "missing" / "v.mp4",
+                                         .format = &format,
+                                         .width = 16,
+                                         .height = 10,
+                                         .fps = 25,
+                                         .quality = 20});
   ASSERT_FALSE(opened.Succeeded());
   EXPECT_NE(opened.Error().find("missing/v.mp4"), std::string::npos) << opened.Error();
 }

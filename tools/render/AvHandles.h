@@ -22,7 +22,8 @@ struct AvDeleter {
   // Closes the file it writes too, if still open; Close() first where a failed
   // close matters.
   void operator()(AVFormatContext* context) const {
-    if (context->pb != nullptr && !(context->oformat->flags & AVFMT_NOFILE)) avio_closep(&context->pb);
+    if (context->pb != nullptr && !(context->oformat->flags & AVFMT_NOFILE))
+      avio_closep(&context->pb);
     avformat_free_context(context);
   }
 };

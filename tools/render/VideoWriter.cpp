@@ -78,7 +78,9 @@ struct VideoWriter::State {
     for (;;) {
       const int received = avcodec_receive_packet(codec.get(), packet.get());
       if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return Outcome::Ok();
-      if (received < 0) return Fail("the " + std::string(format->encoder) + " encoder failed: " + AvErrorText(received));
+      if (received < 0)
+        return Fail("the " + std::string(format->encoder) +
+                    " encoder failed: " + AvErrorText(received));
       // Each packet is one frame; some encoders leave its length unset, which
       // would leave the last frame without a duration.
       if (packet->duration == 0) packet->duration = 1;
@@ -92,7 +94,8 @@ struct VideoWriter::State {
   void Convert(const Picture& picture) {
     const auto* pixels = reinterpret_cast<const std::uint8_t*>(picture.Row(0));
     const int stride = picture.Height() > 1
-                           ? static_cast<int>((picture.Row(1) - picture.Row(0)) * static_cast<std::ptrdiff_t>(sizeof(Pixel)))
+                           ? static_cast<int>((picture.Row(1) - picture.Row(0)) *
+                                              static_cast<std::ptrdiff_t>(sizeof(Pixel)))
                            : width * static_cast<int>(sizeof(Pixel));
     if (!converter) {
       av_image_copy_plane(frame->data[0], frame->linesize[0], pixels, stride,
@@ -107,7 +110,8 @@ struct VideoWriter::State {
     std::uint8_t* luma = frame->data[0];
     const int lumaStride = frame->linesize[0];
     if (frame->width > width) {
-      for (int y = 0; y < height; ++y) luma[y * lumaStride + width] = luma[y * lumaStride + width - 1];
+      for (int y = 0; y < height; ++y)
+        luma[y * lumaStride + width] = luma[y * lumaStride + width - 1];
     }
     if (frame->height > height) {
       std::copy_n(luma + (height - 1) * lumaStride, frame->width, luma + height * lumaStride);
@@ -138,9 +142,11 @@ Outcome VideoWriter::CheckSize(const VideoFormat& format, int width, int height)
     height = RoundUpToEven(height);
   }
   // FFmpeg's own bound on a frame, a little below the renderer's largest pictures.
-  if (av_image_check_size(static_cast<unsigned>(width), static_cast<unsigned>(height), 0, nullptr) < 0) {
-    return Outcome::Fail("--video: FFmpeg takes frames with (width + 128) x (height + 128) below 268435456, not " +
-                         std::to_string(width) + " x " + std::to_string(height));
+  if (av_image_check_size(static_cast<unsigned>(width), static_cast<unsigned>(height), 0, nullptr) <
+      0) {
+    return Outcome::Fail(
+        "--video: FFmpeg takes frames with (width + 128) x (height + 128) below 268435456, not " +
+        std::to_string(width) + " x " + std::to_string(height));
   }
   return Outcome::Ok();
 }
@@ -163,13 +169,16 @@ Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& sett
   state->format = &format;
   state->width = settings.width;
   state->height = settings.height;
-  const auto fail = [&](const std::string& reason) { return Opened::Fail(state->Fail(reason).Error()); };
+  const auto fail = [&](const std::string& reason) {
+    return Opened::Fail(state->Fail(reason).Error());
+  };
 
   // "file:" keeps FFmpeg from reading a protocol into a name with a colon.
   const std::string url = "file:" + PathText(state->file.TemporaryPath());
   AVFormatContext* output = nullptr;
   avformat_alloc_output_context2(&output, nullptr, std::string(format.muxer).c_str(), url.c_str());
-  if (output == nullptr) return fail("cannot set up the " + std::string(format.muxer) + " container");
+  if (output == nullptr)
+    return fail("cannot set up the " + std::string(format.muxer) + " container");
   state->output.reset(output);
   state->stream = avformat_new_stream(output, nullptr);
   if (state->stream == nullptr) return fail("out of memory");
@@ -201,9 +210,11 @@ Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& sett
   AvOptions encoderOptions;
   SetEncoderOptions(format, settings.quality, encoderOptions);
   if (const int opened = avcodec_open2(&codec, encoder, encoderOptions.Get()); opened < 0) {
-    return fail("the " + std::string(format.encoder) + " encoder refused " + size + ": " + AvErrorText(opened));
+    return fail("the " + std::string(format.encoder) + " encoder refused " + size + ": " +
+                AvErrorText(opened));
   }
-  if (avcodec_parameters_from_context(state->stream->codecpar, &codec) < 0) return fail("out of memory");
+  if (avcodec_parameters_from_context(state->stream->codecpar, &codec) < 0)
+    return fail("out of memory");
   state->stream->time_base = codec.time_base;
   state->stream->avg_frame_rate = codec.framerate;
 
@@ -216,7 +227,9 @@ Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& sett
     state->converter.reset(sws_getContext(settings.width, settings.height, kPicturePixelFormat,
                                           settings.width, settings.height, codec.pix_fmt,
                                           SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!state->converter) return fail("cannot convert the pictures to " + std::string(av_get_pix_fmt_name(codec.pix_fmt)));
+    if (!state->converter)
+      return fail("cannot convert the pictures to " +
+                  std::string(av_get_pix_fmt_name(codec.pix_fmt)));
   }
 
   if (const int opened = avio_open(&output->pb, url.c_str(), AVIO_FLAG_WRITE); opened < 0) {
@@ -248,7 +261,8 @@ Outcome VideoWriter::Write(const Picture& picture) {
   state.Convert(picture);
   state.frame->pts = framesWritten_;
   if (const int sent = avcodec_send_frame(state.codec.get(), state.frame.get()); sent < 0) {
-    return state.Fail("the " + std::string(state.format->encoder) + " encoder failed: " + AvErrorText(sent));
+    return state.Fail("the " + std::string(state.format->encoder) +
+                      " encoder failed: " + AvErrorText(sent));
   }
   ++framesWritten_;
   return state.WritePackets();
@@ -257,14 +271,16 @@ Outcome VideoWriter::Write(const Picture& picture) {
 Outcome VideoWriter::Finish() {
   State& state = *state_;
   if (const int sent = avcodec_send_frame(state.codec.get(), nullptr); sent < 0) {
-    return state.Fail("the " + std::string(state.format->encoder) + " encoder failed: " + AvErrorText(sent));
+    return state.Fail("the " + std::string(state.format->encoder) +
+                      " encoder failed: " + AvErrorText(sent));
   }
   if (Outcome drained = state.WritePackets(); !drained.Succeeded()) return drained;
   if (const int written = av_write_trailer(state.output.get()); written < 0) {
     return state.Fail(AvErrorText(written));
   }
   // The last buffered bytes reach the file only here: a full disk can show up now.
-  if (const int closed = avio_closep(&state.output->pb); closed < 0) return state.Fail(AvErrorText(closed));
+  if (const int closed = avio_closep(&state.output->pb); closed < 0)
+    return state.Fail(AvErrorText(closed));
   return state.file.Commit();
 }
 
