@@ -27,12 +27,11 @@ DEPS_LIBCXX=(clang libc++-14-dev libc++abi-14-dev libgtest-dev)
 # real XScreenSaver daemon (xwd: its screenshots).
 DEPS_E2E=(xserver-xorg-core xserver-xorg-video-dummy xvfb x11-utils x11-xserver-utils x11-apps
   x11-xkb-utils xkb-data xdotool imagemagick procps diffutils xscreensaver xscreensaver-data)
-# The end-to-end tests on Wayland: headless sway (its swaymsg places the
-# outputs), grim (screenshots), wtype (keys), foot (a client beneath the
-# saver), wlr-randr (the outputs as a client sees them), weston (a compositor
-# without layer-shell), jq (sway's answers), useradd (sway refuses to run as
-# root).
-DEPS_WAYLAND=(sway grim wtype foot wlr-randr weston jq passwd imagemagick procps)
+# The end-to-end tests on Wayland, beside the X server of "e2e": headless
+# sway (its swaymsg places the outputs), grim (screenshots), wtype (keys),
+# foot (a client beneath the saver), weston (a compositor without
+# layer-shell), jq (sway's answers), useradd (sway refuses to run as root).
+DEPS_WAYLAND=(sway grim wtype foot weston jq passwd imagemagick procps)
 # Cross compilers. The -posix thread-model compilers are the ones with
 # std::thread (see cmake/mingw-w64-*.cmake).
 DEPS_WINDOWS=(cmake make libgtest-dev
