@@ -61,15 +61,18 @@ Thue-Morse grids and slowly drifting sine oscillators. Every parameter wanders
 at random, so the picture never settles. Moving the mouse, clicking or typing
 ends it; the space bar also keeps the picture as a PNG file.
 
-It runs full screen on every monitor by itself (parqueta /s) or as a hack of
-XScreenSaver, whose description of it this package installs.]=])
+One binary runs on X11, full screen on every monitor by itself (parqueta /s) or
+as a hack of XScreenSaver, whose description of it this package installs, and
+on Wayland compositors that offer the layer-shell protocol (sway, Hyprland,
+river, labwc, KDE Plasma), where an idle daemon such as swayidle starts it.]=])
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
+# Either starts the saver after idle: XScreenSaver on X11, swayidle on Wayland.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, swayidle")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
