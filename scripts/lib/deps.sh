@@ -60,10 +60,10 @@ DEPS_WINE32=(wine32:i386 libwine:i386
 DEPS_WEB_BUILD=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
   libclang-rt-14-dev-wasm32 llvm-14 nodejs)
 
-# The .deb's checks (tests/package/deb.sh): Debian's lintian, man to render
-# the manual page, xmllint for XScreenSaver's description, readelf for the
-# libraries the binary links.
-DEPS_PACKAGE=(lintian man-db libxml2-utils binutils)
+# The .deb and its checks (tests/package/deb.sh): dpkg-shlibdeps (cpack's
+# Depends), Debian's lintian, man to render the manual page, xmllint for
+# XScreenSaver's description, readelf for the libraries the binary links.
+DEPS_PACKAGE=(dpkg-dev lintian man-db libxml2-utils binutils)
 
 # Prints the packages among "$@" that are not installed. A name without
 # ":arch" means the machine's own architecture (or "all").
