@@ -33,19 +33,16 @@ install(FILES ${debSources}/parqueta.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xs
 # Debian wants the manual page and the changelog gzipped with -9n (no name or
 # time stamp inside, so the same sources give the same bytes).
 find_program(GZIP_PROGRAM gzip REQUIRED)
-set(gzipped)
-foreach(pair IN ITEMS "parqueta.6|parqueta.6" "deb/changelog|changelog")
-  string(REPLACE "|" ";" pair "${pair}")
-  list(GET pair 0 source)
-  list(GET pair 1 name)
+function(parqueta_deb_gzip source name)
   add_custom_command(OUTPUT ${debStaging}/${name}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${debSources}/${source} ${debStaging}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${debStaging}/${name}
     COMMAND ${GZIP_PROGRAM} -9nf ${debStaging}/${name}
-    DEPENDS ${debSources}/${source}
+    DEPENDS ${source}
     VERBATIM)
-  list(APPEND gzipped ${debStaging}/${name}.gz)
-endforeach()
-add_custom_target(parqueta-deb-files ALL DEPENDS ${gzipped})
+endfunction()
+parqueta_deb_gzip(${debSources}/parqueta.6 parqueta.6)
+parqueta_deb_gzip(${debSources}/deb/changelog changelog)
+add_custom_target(parqueta-deb-files ALL DEPENDS ${debStaging}/parqueta.6.gz ${debStaging}/changelog.gz)
 install(FILES ${debStaging}/parqueta.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${debStaging}/changelog.gz ${debSources}/deb/copyright DESTINATION ${docDir})
 
