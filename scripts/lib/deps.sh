@@ -29,9 +29,10 @@ DEPS_E2E=(xserver-xorg-core xserver-xorg-video-dummy xvfb x11-utils x11-xserver-
   x11-xkb-utils xkb-data xdotool imagemagick procps diffutils xscreensaver xscreensaver-data)
 # The end-to-end tests on Wayland, beside the X server of "e2e": headless
 # sway (its swaymsg places the outputs), grim (screenshots), wtype (keys),
-# foot (a client beneath the saver), weston (a compositor without
-# layer-shell), jq (sway's answers), useradd (sway refuses to run as root).
-DEPS_WAYLAND=(sway grim wtype foot weston jq passwd imagemagick procps)
+# foot (a client beneath the saver) and a font for it, weston (a compositor
+# without layer-shell), jq (sway's answers), useradd (sway refuses to run as
+# root).
+DEPS_WAYLAND=(sway grim wtype foot fonts-dejavu-core weston jq passwd imagemagick procps)
 # Cross compilers. The -posix thread-model compilers are the ones with
 # std::thread (see cmake/mingw-w64-*.cmake).
 DEPS_WINDOWS=(cmake make libgtest-dev
