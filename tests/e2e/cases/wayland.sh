@@ -334,3 +334,21 @@ case_wl_command_line() {
   done
 }
 e2e_case --on wayland wayland_command_line case_wl_command_line
+
+# case_wl_signals: SIGTERM and SIGINT end the saver with 0, SIGKILL with 137;
+# each time the outputs show again what was there, and after the kill the
+# lock it left does not stop the next saver.
+case_wl_signals() {
+  local row signal want
+  for row in TERM:0 INT:0 KILL:137; do
+    IFS=: read -r signal want <<< "$row"
+    saver_show "$E2E_MONITOR_COUNT"
+    kill -"$signal" "$PQ_PID"
+    expect_ended "$want" "SIG$signal"
+    expect_saver_gone
+  done
+  saver_show "$E2E_MONITOR_COUNT"
+  click 1
+  expect_ended 0 "a click on the saver started after a killed one"
+}
+e2e_case --on wayland --layout dual wayland_signals case_wl_signals

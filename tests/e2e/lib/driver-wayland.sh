@@ -71,14 +71,17 @@ wl_compositor_start() {
   pointer_move 500 400 || { echo "wayland driver: the virtual pointer does not work: $(cat "$E2E_WORK/wlpointer.err")" >&2; return 1; }
 }
 
+# The pointer's input closes first, then sway goes: a pointer waiting on a
+# hung sway ends with its connection.
 wl_compositor_stop() {
   if [[ -n $WL_POINTER_IN ]]; then
     exec {WL_POINTER_IN}>&- {WL_POINTER_OUT}<&-
     WL_POINTER_IN=""
     WL_POINTER_OUT=""
-    wait "$WL_POINTER_PID" 2> /dev/null
   fi
   sway_stop
+  [[ -z ${WL_POINTER_PID:-} ]] || wait "$WL_POINTER_PID" 2> /dev/null
+  WL_POINTER_PID=""
 }
 
 # The harness's layout with this driver's scales, for sway_use.
