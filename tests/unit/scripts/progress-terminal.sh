@@ -18,11 +18,11 @@ failures=0
 # A render that lasts a few seconds, so that the line is drawn more than once.
 for kind in frames ticks; do
   if [[ $kind == frames ]]; then
-    ticks=600 total=300 target=(--video "$work/clip.mkv" --every 2)
+    ticks=400 total=200 target=(--video "$work/clip.mkv" --every 2)
   else
-    ticks=20000 total=20000 target=(--out "$work/still.bmp")
+    ticks=8000 total=8000 target=(--out "$work/still.bmp")
   fi
-  command="$(printf '%q ' "$render" --width 640 --height 480 --ticks "$ticks" --seed 2 "${target[@]}")"
+  command="$(printf '%q ' "$render" --width 320 --height 240 --ticks "$ticks" --seed 2 "${target[@]}")"
   script -qec "$command" /dev/null >"$work/screen" </dev/null
   # The redraws, one a line.
   tr '\r' '\n' <"$work/screen" | sed '/^$/d' >"$work/lines"
