@@ -20,6 +20,8 @@ Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& sett
 VideoWriter::VideoWriter(std::unique_ptr<State> state) : state_(std::move(state)) {}
 VideoWriter::~VideoWriter() = default;
 Outcome VideoWriter::Write(const Picture&) { return CheckSupport(VideoFormat{}); }
+Outcome VideoWriter::Complete() { return CheckSupport(VideoFormat{}); }
+Outcome VideoWriter::Commit() { return CheckSupport(VideoFormat{}); }
 Outcome VideoWriter::Finish() { return CheckSupport(VideoFormat{}); }
 
 }  // namespace parqueta

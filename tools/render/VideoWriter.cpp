@@ -268,7 +268,7 @@ Outcome VideoWriter::Write(const Picture& picture) {
   return state.WritePackets();
 }
 
-Outcome VideoWriter::Finish() {
+Outcome VideoWriter::Complete() {
   State& state = *state_;
   if (const int sent = avcodec_send_frame(state.codec.get(), nullptr); sent < 0) {
     return state.Fail("the " + std::string(state.format->encoder) +
@@ -281,7 +281,14 @@ Outcome VideoWriter::Finish() {
   // The last buffered bytes reach the file only here: a full disk can show up now.
   if (const int closed = avio_closep(&state.output->pb); closed < 0)
     return state.Fail(AvErrorText(closed));
-  return state.file.Commit();
+  return Outcome::Ok();
+}
+
+Outcome VideoWriter::Commit() { return state_->file.Commit(); }
+
+Outcome VideoWriter::Finish() {
+  const Outcome completed = Complete();
+  return completed.Succeeded() ? Commit() : completed;
 }
 
 }  // namespace parqueta

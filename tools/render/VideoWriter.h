@@ -40,7 +40,11 @@ class VideoWriter {
 
   // Appends the picture (of the size given to Open) as the next frame.
   Outcome Write(const Picture& picture);
-  // Drains the encoder, completes the file, flushes it to disk and gives it its name.
+  // Drains the encoder and completes the file, still under its temporary name.
+  Outcome Complete();
+  // Flushes the completed file to disk and gives it its name.
+  Outcome Commit();
+  // Complete() and Commit().
   Outcome Finish();
 
   std::int64_t FramesWritten() const { return framesWritten_; }

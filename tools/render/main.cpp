@@ -154,8 +154,12 @@ int Run(std::span<const std::string_view> arguments) {
   }
   // Ended once the encoder has worked through the frames it still holds, so
   // that the final rate counts that time too.
-  const Outcome finished = video ? video->Finish() : Outcome::Ok();
+  const Outcome completed = video ? video->Complete() : Outcome::Ok();
   progress.Finish(video ? video->FramesWritten() : options.ticks);
+  // A long video takes a while to complete (an .mp4 moves its index to the
+  // front): a signal meanwhile still leaves nothing behind.
+  if (const int signal = StopSignal(); signal != 0) return kExitSignalBase + signal;
+  const Outcome finished = completed.Succeeded() && video ? video->Commit() : completed;
   if (!finished.Succeeded()) {
     PrintError(finished.Error());
     return kExitFileError;
