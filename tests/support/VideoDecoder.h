@@ -77,11 +77,13 @@ inline DecodedVideo DecodeVideo(const std::filesystem::path& path,
   const auto receive = [&] {
     while (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
       if (keep.contains(video.frames)) {
+        // Full chroma interpolation: the faster path leaves the last pixels
+        // of a row whose width is not a multiple of 8 unwritten.
         std::vector<Pixel> pixels(static_cast<std::size_t>(frame->width) *
                                   static_cast<std::size_t>(frame->height));
         converter.reset(sws_getContext(
             frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
-            frame->height, AV_PIX_FMT_BGR0, SWS_POINT, nullptr, nullptr, nullptr));
+            frame->height, AV_PIX_FMT_BGR0, SWS_POINT | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
         std::uint8_t* target[] = {reinterpret_cast<std::uint8_t*>(pixels.data())};
         const int targetStride[] = {frame->width * 4};
         sws_scale(converter.get(), frame->data, frame->linesize, 0, frame->height, target,

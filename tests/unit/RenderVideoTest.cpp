@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -109,6 +108,20 @@ TEST_F(RenderCliTest, Mp4HasItsIndexBeforeTheFrames) {
   ASSERT_NE(moov, boxes.end());
   ASSERT_NE(mdat, boxes.end());
   EXPECT_LT(moov, mdat) << "moov must come first so that playback can start at once";
+}
+
+TEST_F(RenderCliTest, Mp4PaddingRepeatsTheLastColumnAndRow) {
+  // Lossless H.264 (--quality 0), so that the decoded padding shows exactly what was encoded.
+  const RenderRun run = Render({"--width", "67", "--height", "41", "--ticks", "60", "--seed", "5",
+                                "--quality", "0", "--video", "{dir}/v.mp4"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const DecodedVideo video = DecodeVideo(File("v.mp4"), {59});
+  ASSERT_EQ(video.width, 68);
+  ASSERT_EQ(video.height, 42);
+  const std::vector<Pixel>& frame = video.kept.at(59);
+  const auto at = [&](int x, int y) { return frame[static_cast<std::size_t>(y * 68 + x)] & 0xFFFFFF; };
+  for (int y = 0; y < 42; ++y) EXPECT_EQ(at(67, y), at(66, y)) << "row " << y;
+  for (int x = 0; x < 68; ++x) EXPECT_EQ(at(x, 41), at(x, 40)) << "column " << x;
 }
 
 TEST_F(RenderCliTest, MkvFramesAreExactlyThePicturesAtThoseTicks) {

@@ -66,6 +66,7 @@ struct VideoWriter::State {
   UniqueFrame frame;
   UniquePacket packet;
   UniqueSwsContext converter;  // null where the encoder takes the picture's own pixels
+  UniqueFrame staging;         // the picture, padded, for the converter
 
   explicit State(PendingFile pending) : file(std::move(pending)) {}
 
@@ -93,29 +94,34 @@ struct VideoWriter::State {
 
   void Convert(const Picture& picture) {
     const auto* pixels = reinterpret_cast<const std::uint8_t*>(picture.Row(0));
+    const int rowBytes = width * static_cast<int>(sizeof(Pixel));
     const int stride = picture.Height() > 1
                            ? static_cast<int>((picture.Row(1) - picture.Row(0)) *
                                               static_cast<std::ptrdiff_t>(sizeof(Pixel)))
-                           : width * static_cast<int>(sizeof(Pixel));
+                           : rowBytes;
     if (!converter) {
-      av_image_copy_plane(frame->data[0], frame->linesize[0], pixels, stride,
-                          width * static_cast<int>(sizeof(Pixel)), height);
+      av_image_copy_plane(frame->data[0], frame->linesize[0], pixels, stride, rowBytes, height);
       return;
     }
-    const std::uint8_t* const source[] = {pixels};
-    const int sourceStride[] = {stride};
-    sws_scale(converter.get(), source, sourceStride, 0, height, frame->data, frame->linesize);
-    // The chroma planes already cover the padding (they are rounded up); the
-    // luma plane gets a copy of its last column and row.
-    std::uint8_t* luma = frame->data[0];
-    const int lumaStride = frame->linesize[0];
-    if (frame->width > width) {
-      for (int y = 0; y < height; ++y)
-        luma[y * lumaStride + width] = luma[y * lumaStride + width - 1];
+    // swscale reads past the end of a row (SIMD, and the chroma of an odd
+    // last column): it reads the picture from a copy in a buffer of FFmpeg's,
+    // padded, whose extra column and row repeat the last ones, so that what
+    // it finds there is the picture's own edge.
+    std::uint8_t* copy = staging->data[0];
+    const int copyStride = staging->linesize[0];
+    av_image_copy_plane(copy, copyStride, pixels, stride, rowBytes, height);
+    if (staging->width > width) {
+      for (int y = 0; y < height; ++y) {
+        Pixel* row = reinterpret_cast<Pixel*>(copy + y * copyStride);
+        row[width] = row[width - 1];
+      }
     }
-    if (frame->height > height) {
-      std::copy_n(luma + (height - 1) * lumaStride, frame->width, luma + height * lumaStride);
+    if (staging->height > height) {
+      std::copy_n(copy + (height - 1) * copyStride, staging->width * static_cast<int>(sizeof(Pixel)),
+                  copy + height * copyStride);
     }
+    sws_scale(converter.get(), staging->data, staging->linesize, 0, frame->height, frame->data,
+              frame->linesize);
   }
 };
 
@@ -224,9 +230,20 @@ Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& sett
   frame.height = codec.height;
   if (const int made = av_frame_get_buffer(&frame, 0); made < 0) return fail(AvErrorText(made));
   if (!rgb) {
-    state->converter.reset(sws_getContext(settings.width, settings.height, kPicturePixelFormat,
-                                          settings.width, settings.height, codec.pix_fmt,
-                                          SWS_BILINEAR, nullptr, nullptr, nullptr));
+    // Even in both directions, whatever the video's own size: see Convert().
+    UniqueFrame& staging = state->staging;
+    staging.reset(av_frame_alloc());
+    if (!staging) return fail("out of memory");
+    staging->format = kPicturePixelFormat;
+    staging->width = RoundUpToEven(settings.width);
+    staging->height = RoundUpToEven(settings.height);
+    if (const int made = av_frame_get_buffer(staging.get(), 0); made < 0) {
+      return fail(AvErrorText(made));
+    }
+    state->converter.reset(sws_getContext(codec.width, codec.height, kPicturePixelFormat,
+                                          codec.width, codec.height, codec.pix_fmt,
+                                          SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP,
+                                          nullptr, nullptr, nullptr));
     if (!state->converter)
       return fail("cannot convert the pictures to " +
                   std::string(av_get_pix_fmt_name(codec.pix_fmt)));
