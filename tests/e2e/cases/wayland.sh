@@ -261,7 +261,9 @@ e2e_case --on wayland wayland_no_layer_shell case_wl_no_layer_shell
 # screen copy the saver starts from. Painting covers that copy little by
 # little but never a pointer drawn on top of the saver: the pointer is hidden
 # once less than half of its pixels (those of the reference that differ from
-# the background near 500,400) still show.
+# the background near 500,400) still show. Sway also shows no pointer over a
+# surface whose client never set one, so this holds what the user sees, not
+# the call that hides it.
 case_wl_pointer_hidden() {
   pointer_move 500 400
   saver_show 1
