@@ -93,8 +93,8 @@ case_wl_relative_motion() {
 e2e_case --on wayland wayland_relative_motion case_wl_relative_motion
 
 # case_wl_output_added: two outputs; a third is plugged in while the saver
-# runs, then given its size: it gets a surface that covers it exactly, and
-# the others keep painting.
+# runs, then given its size: it gets a surface that covers it exactly, the
+# others keep painting, and a click on it hides it alone.
 case_wl_output_added() {
   saver_show 2
   local before after name
@@ -111,8 +111,17 @@ case_wl_output_added() {
   local why
   why=$(covered_output "$name" "$E2E_WAIT") || fail "the new output is not covered: $why"
   note "ok: $name covered to its edges"
+  local added=$name
   for name in "${WL_OUTPUTS[@]:0:2}"; do wl_painting "$name" || fail "$name stopped painting"; done
   expect_running "an output added"
+  # Its surface is one of the others: a click hides it alone.
+  wl_pointer at "$added" 320 240 || fail "could not move the pointer onto $added"
+  expect_running "the first motion onto $added"
+  click 1
+  wait_until "$E2E_WAIT" window_unmapped "$added" || fail "a click on the added output's surface did not hide it"
+  for name in "${WL_OUTPUTS[@]:0:2}"; do wl_painting "$name" || fail "the click on $added hid $name too"; done
+  expect_running "a click on the added output"
+  pointer_move 500 400
   click 1
   expect_ended 0 "a click on the main output"
 }

@@ -10,6 +10,8 @@
 //                   events of a pointer that has just appeared)
 //     move X Y      to X,Y in layout coordinates (logical pixels, the space
 //                   the compositor places its outputs in)
+//     at NAME X Y   to X,Y in the coordinates of the output NAME (e.g.
+//                   HEADLESS-2; logical pixels from its top left corner)
 //     by DX DY      relative motion by DX,DY logical pixels
 //     click [B]     press and release button B: 1 left (default), 2 middle,
 //                   3 right; 4 and 5 turn the wheel up and down one notch
@@ -52,6 +54,7 @@ struct Output {
   wl_output* output = nullptr;
   zxdg_output_v1* xdgOutput = nullptr;
   int32_t x = 0, y = 0, width = 0, height = 0;  // logical, from xdg-output
+  std::string outputName;                        // e.g. HEADLESS-2, from xdg-output
 };
 
 struct Globals {
@@ -105,7 +108,7 @@ void OnLogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
   output->height = height;
 }
 void OnDone(void*, zxdg_output_v1*) {}
-void OnName(void*, zxdg_output_v1*, const char*) {}
+void OnName(void* data, zxdg_output_v1*, const char* name) { static_cast<Output*>(data)->outputName = name; }
 void OnDescription(void*, zxdg_output_v1*, const char*) {}
 const zxdg_output_v1_listener kXdgOutputListener = {OnLogicalPosition, OnLogicalSize, OnDone, OnName,
                                                     OnDescription};
@@ -148,7 +151,10 @@ uint32_t ButtonCode(long button) {
 }
 
 int Usage(const char* why) {
-  std::fprintf(stderr, "wlpointer: %s\nusage: wlpointer (move X Y | by DX DY | click [1-5] | press 1-3 | release 1-3 | sleep MS)...\n", why);
+  std::fprintf(stderr,
+               "wlpointer: %s\nusage: wlpointer (move X Y | at OUTPUT X Y | by DX DY | click [1-5] | press 1-3 | "
+               "release 1-3 | sleep MS)...\n",
+               why);
   return 2;
 }
 
@@ -156,6 +162,7 @@ int Usage(const char* why) {
 struct Step {
   enum Kind { Move, By, Click, Press, Release, Sleep } kind;
   long a = 0, b = 0;
+  std::string output;  // for a move: the output whose coordinates a and b are, or layout coordinates
 };
 
 bool ParseSteps(const std::vector<std::string>& words, std::vector<Step>& steps, std::string& error) {
@@ -170,9 +177,16 @@ bool ParseSteps(const std::vector<std::string>& words, std::vector<Step>& steps,
       ++i;
       return true;
     };
-    Step step{Step::Sleep};
-    if (word == "move" || word == "by") {
-      step.kind = word == "move" ? Step::Move : Step::By;
+    Step step{Step::Sleep, 0, 0, {}};
+    if (word == "at") {
+      if (i + 1 >= count) {
+        error = "'at' needs an output's name";
+        return false;
+      }
+      step.output = words[++i];
+    }
+    if (word == "move" || word == "by" || word == "at") {
+      step.kind = word == "by" ? Step::By : Step::Move;
       if (!number(-100000, 100000, step.a) || !number(-100000, 100000, step.b)) return false;
     } else if (word == "click") {
       step.kind = Step::Click;
@@ -259,10 +273,17 @@ bool CurrentBox(wl_display* display, Globals& globals, Box& box) {
 // Sends the steps; "" when they all went, else why not.
 std::string Run(wl_display* display, Globals& globals, zwlr_virtual_pointer_v1* pointer,
                 const std::vector<Step>& steps) {
-  for (const Step& step : steps) {
+  for (Step step : steps) {
     Box box;
     if (!CurrentBox(display, globals, box)) return "the connection to the compositor broke";
     if (box.width <= 0) return "the compositor shows no output";
+    if (!step.output.empty()) {
+      const auto output = std::find_if(globals.outputs.begin(), globals.outputs.end(),
+                                       [&](const auto& candidate) { return candidate->outputName == step.output; });
+      if (output == globals.outputs.end()) return "no output named " + step.output;
+      step.a += (*output)->x;
+      step.b += (*output)->y;
+    }
     Send(pointer, step, box);
     if (wl_display_roundtrip(display) < 0) return "the connection to the compositor broke";
   }
