@@ -265,9 +265,10 @@ std::string RenderUsage() {
 
   std::string video =
       "\nVideo: the extension of --video chooses the container and codec. A frame is\n"
-      "encoded as soon as it is painted, so a video of any length needs no more memory\n"
-      "than one picture. The file appears whole or not at all: it is written under a\n"
-      "temporary name beside it, which is removed after an error or an interruption.\n";
+      "encoded as soon as it is painted, so memory does not grow with the length.\n"
+      "The file appears whole or not at all: it is written under a temporary name\n"
+      "beside it, which an error removes; so does Ctrl-C (SIGINT) or SIGTERM, which\n"
+      "stop the render with status 128 + the signal's number (130, 143).\n";
   for (const VideoFormat& format : VideoFormats()) {
     video.append("  ").append(format.extension).append(6 - format.extension.size(), ' ');
     video.append(format.summary).append("; ");
