@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/BackendChoice.h"
-#include "platform/x11/CommandLine.h"
+#include "platform/linux/CommandLine.h"
 
-namespace parqueta {
+namespace parqueta::desktop {
 namespace {
 
-using x11::Backend;
 
 TEST(LinuxBackendChoice, ForcedBackendWinsElseWaylandDisplayDecides) {
   struct Case {
@@ -33,19 +32,19 @@ TEST(LinuxBackendChoice, BackendOptionIsTakenOutWhereverItStands) {
   struct Case {
     std::vector<std::string> arguments;
     std::optional<Backend> backend;
-    x11::RunKind kind;
+    RunKind kind;
     std::vector<std::string> startUp;
   };
   const Case cases[] = {
-      {{"--backend", "wayland", "/s"}, Backend::Wayland, x11::RunKind::StartUp, {"/s"}},
-      {{"/s", "-backend", "x11"}, Backend::X11, x11::RunKind::StartUp, {"/s"}},
-      {{"--backend=x11", "-root"}, Backend::X11, x11::RunKind::Root, {}},
-      {{"--backend", "wayland"}, Backend::Wayland, x11::RunKind::StartUp, {}},
-      {{"/s"}, std::nullopt, x11::RunKind::StartUp, {"/s"}},
+      {{"--backend", "wayland", "/s"}, Backend::Wayland, RunKind::StartUp, {"/s"}},
+      {{"/s", "-backend", "x11"}, Backend::X11, RunKind::StartUp, {"/s"}},
+      {{"--backend=x11", "-root"}, Backend::X11, RunKind::Root, {}},
+      {{"--backend", "wayland"}, Backend::Wayland, RunKind::StartUp, {}},
+      {{"/s"}, std::nullopt, RunKind::StartUp, {"/s"}},
   };
   for (const Case& c : cases) {
     std::string error;
-    const auto line = x11::ParseCommandLine(c.arguments, nullptr, error);
+    const auto line = ParseCommandLine(c.arguments, nullptr, error);
     ASSERT_TRUE(line.has_value()) << error;
     EXPECT_EQ(line->backend, c.backend) << c.arguments[0];
     EXPECT_EQ(line->kind, c.kind) << c.arguments[0];
@@ -66,10 +65,10 @@ TEST(LinuxBackendChoice, BadBackendOptionsAreNamed) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(x11::ParseCommandLine(c.arguments, nullptr, error).has_value()) << c.named;
+    EXPECT_FALSE(ParseCommandLine(c.arguments, nullptr, error).has_value()) << c.named;
     EXPECT_NE(error.find(c.named), std::string::npos) << error;
   }
 }
 
 }  // namespace
-}  // namespace parqueta
+}  // namespace parqueta::desktop

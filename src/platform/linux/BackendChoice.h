@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/x11/CommandLine.h"
+#include "platform/linux/CommandLine.h"
 
-namespace parqueta {
+namespace parqueta::desktop {
 
 // Which display systems the saver tries, in order.
 enum class BackendAttempt {
@@ -15,6 +15,6 @@ enum class BackendAttempt {
 
 // forced: the --backend given, if any; waylandDisplay: WAYLAND_DISPLAY (null
 // or empty: unset).
-BackendAttempt ChooseBackend(std::optional<x11::Backend> forced, const char* waylandDisplay);
+BackendAttempt ChooseBackend(std::optional<Backend> forced, const char* waylandDisplay);
 
-}  // namespace parqueta
+}  // namespace parqueta::desktop

@@ -7,7 +7,7 @@
 
 #include "BackendChoice.h"
 #include "platform/wayland/WaylandProgram.h"
-#include "platform/x11/CommandLine.h"
+#include "platform/linux/CommandLine.h"
 #include "platform/x11/X11Program.h"
 #include "platform/x11/X11Run.h"
 #include "platform/x11/about/AboutWindow.h"
@@ -28,21 +28,21 @@ int main(int argc, char** argv) {
   using namespace parqueta;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   std::string error;
-  const auto line = x11::ParseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"), error);
+  const auto line = desktop::ParseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"), error);
   if (!line) {
     std::fprintf(stderr, "parqueta: %s\n", error.c_str());
     return kExitUsage;
   }
-  if (line->kind == x11::RunKind::Help) {
-    std::fputs(x11::UsageText().c_str(), stdout);
+  if (line->kind == desktop::RunKind::Help) {
+    std::fputs(desktop::UsageText().c_str(), stdout);
     return kExitOk;
   }
   const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
-  const BackendAttempt attempt = ChooseBackend(line->backend, waylandDisplay);
-  if (attempt != BackendAttempt::X11Only) {
+  const desktop::BackendAttempt attempt = desktop::ChooseBackend(line->backend, waylandDisplay);
+  if (attempt != desktop::BackendAttempt::X11Only) {
     wayland::UniqueDisplay display(wl_display_connect(nullptr));
     if (display) return wayland::RunOnWayland(std::move(display), *line, &RunAboutBoxOnX11);
-    if (attempt == BackendAttempt::WaylandOnly) {
+    if (attempt == desktop::BackendAttempt::WaylandOnly) {
       std::fprintf(stderr, "parqueta: cannot connect to the Wayland compositor %s\n",
                    waylandDisplay != nullptr && *waylandDisplay != '\0' ? waylandDisplay
                                                                       : "wayland-0 (WAYLAND_DISPLAY is not set)");

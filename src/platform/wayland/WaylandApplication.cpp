@@ -4,17 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
-#include <system_error>
 
 #include "LayerShellProtocol.h"
 #include "WaylandSurface.h"
-#include "common/StdioFile.h"
 #include "fractional-scale-v1-client-protocol.h"
-#include "platform/x11/LocalClock.h"
-#include "platform/x11/PicturesFolder.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 
@@ -137,33 +132,6 @@ void WaylandApplication::TerminateWithError(const std::string& reason) {
 void WaylandApplication::SetApplicationPointer(PointerShape shape) {
   pointer_ = shape;
   for (auto& seat : seats_) seat->UpdatePointer();
-}
-
-LocalTime WaylandApplication::Now() const { return x11::LocalNow(); }
-
-std::vector<Result<std::filesystem::path>> WaylandApplication::SnapshotFolders() const {
-  return {Result<std::filesystem::path>::Ok(std::filesystem::path(x11::PicturesFolder()) / "Parqueta")};
-}
-
-Outcome WaylandApplication::CreateFolder(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return Outcome::Fail("cannot create folder " + Quoted(PathText(folder)) + ": " + error.message());
-  return Outcome::Ok();
-}
-
-Outcome WaylandApplication::SavePicture(const Picture& picture, const std::filesystem::path& path,
-                                        ImageFormat format) {
-  return SavePictureFile(picture, path, format);
-}
-
-void WaylandApplication::ShowMessage(const std::string& text) {
-  std::printf("%s\n", text.c_str());
-  std::fflush(stdout);
-}
-
-void WaylandApplication::ShowError(const std::string& text) {
-  std::fprintf(stderr, "parqueta: %s\n", text.c_str());
 }
 
 void WaylandApplication::RunDueTimers() {

@@ -10,9 +10,9 @@
 #include "WaylandHandles.h"
 #include "WaylandOutput.h"
 #include "WaylandSeat.h"
-#include "platform/x11/SignalPipe.h"
+#include "platform/linux/SignalPipe.h"
 #include "shell/ExitStatus.h"
-#include "shell/SaverServices.h"
+#include "platform/linux/DesktopServices.h"
 
 struct zwlr_layer_shell_v1;
 struct zwlr_screencopy_manager_v1;
@@ -26,7 +26,7 @@ class WaylandSurface;
 // The saver program on one Wayland compositor: it owns the connection and the
 // globals it binds (outputs, seats, the shells and managers), offers the shell
 // its services, and runs the one event loop.
-class WaylandApplication final : public SaverServices {
+class WaylandApplication final : public desktop::DesktopServices {
  public:
   explicit WaylandApplication(UniqueDisplay display);
   ~WaylandApplication() override;
@@ -66,14 +66,6 @@ class WaylandApplication final : public SaverServices {
   void TerminateWithError(const std::string& reason) override;
   PointerShape ApplicationPointer() const override { return pointer_; }
   void SetApplicationPointer(PointerShape shape) override;
-  LocalTime Now() const override;
-  // The one place: Parqueta in the user's pictures folder, as on X11.
-  std::vector<Result<std::filesystem::path>> SnapshotFolders() const override;
-  ImageFormat SnapshotFormat() const override { return ImageFormat::Png; }
-  Outcome CreateFolder(const std::filesystem::path& folder) override;
-  Outcome SavePicture(const Picture& picture, const std::filesystem::path& path, ImageFormat format) override;
-  void ShowMessage(const std::string& text) override;
-  void ShowError(const std::string& text) override;
 
  private:
   static const wl_registry_listener kRegistryListener;
@@ -85,7 +77,7 @@ class WaylandApplication final : public SaverServices {
   bool WaitAndDispatch();
 
   UniqueDisplay display_;
-  x11::SignalPipe signals_;
+  desktop::SignalPipe signals_;
   UniqueRegistry registry_;
   wl_compositor* compositor_ = nullptr;
   wl_shm* shm_ = nullptr;

@@ -37,9 +37,9 @@ int WaylandProgram::RunMessageLoop() {
   return RunSaver(application);
 }
 
-int RunOnWayland(UniqueDisplay display, const x11::CommandLine& line, std::function<int()> runAboutBox) {
-  if (line.kind != x11::RunKind::StartUp) {
-    const std::string option = x11::RowOf(line.kind).name;
+int RunOnWayland(UniqueDisplay display, const desktop::CommandLine& line, std::function<int()> runAboutBox) {
+  if (line.kind != desktop::RunKind::StartUp) {
+    const std::string option = desktop::RowOf(line.kind).name;
     std::fprintf(stderr, "parqueta: %s draws on an X11 window and cannot be used on Wayland (--backend x11 forces X11)\n",
                  option.c_str());
     return kExitUsage;

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "WaylandHandles.h"
-#include "platform/x11/CommandLine.h"
-#include "platform/x11/SingleInstanceLock.h"
+#include "platform/linux/CommandLine.h"
+#include "platform/linux/SingleInstanceLock.h"
 #include "shell/StartUp.h"
 
 namespace parqueta::wayland {
@@ -28,12 +28,12 @@ class WaylandProgram final : public ProgramHost {
   Mode mode_ = Mode::Nothing;
   UniqueDisplay display_;
   std::function<int()> runAboutBox_;
-  x11::SingleInstanceLock lock_;
+  desktop::SingleInstanceLock lock_;
 };
 
 // The saver on the compositor it is connected to, as the command line asks; the
 // options that draw on X11 windows are refused with a usage status. Gives the
 // exit status.
-int RunOnWayland(UniqueDisplay display, const x11::CommandLine& line, std::function<int()> runAboutBox);
+int RunOnWayland(UniqueDisplay display, const desktop::CommandLine& line, std::function<int()> runAboutBox);
 
 }  // namespace parqueta::wayland

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 #include "DisplayErrors.h"
 #include "EventLoop.h"
 #include "KeyTranslation.h"
-#include "LocalClock.h"
-#include "PicturesFolder.h"
 #include "X11Surface.h"
 #include "common/StdioFile.h"
 
@@ -100,30 +97,6 @@ void Application::SetApplicationPointer(PointerShape shape) {
   // The pointer grab shows the grab window's cursor everywhere.
   XFlush(display_.get());
 }
-
-LocalTime Application::Now() const { return LocalNow(); }
-
-std::vector<Result<std::filesystem::path>> Application::SnapshotFolders() const {
-  return {Result<std::filesystem::path>::Ok(std::filesystem::path(PicturesFolder()) / "Parqueta")};
-}
-
-Outcome Application::CreateFolder(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return Outcome::Fail("cannot create folder " + Quoted(PathText(folder)) + ": " + error.message());
-  return Outcome::Ok();
-}
-
-Outcome Application::SavePicture(const Picture& picture, const std::filesystem::path& path, ImageFormat format) {
-  return SavePictureFile(picture, path, format);
-}
-
-void Application::ShowMessage(const std::string& text) {
-  std::printf("%s\n", text.c_str());
-  std::fflush(stdout);
-}
-
-void Application::ShowError(const std::string& text) { std::fprintf(stderr, "parqueta: %s\n", text.c_str()); }
 
 void Application::Dispatch(XEvent& event) {
   if (event.type == MappingNotify) {

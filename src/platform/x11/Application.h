@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "SignalPipe.h"
+#include "platform/linux/SignalPipe.h"
 #include "XHandles.h"
 #include "shell/ExitStatus.h"
-#include "shell/SaverServices.h"
+#include "platform/linux/DesktopServices.h"
 
 namespace parqueta::x11 {
 
@@ -18,7 +18,7 @@ class X11Surface;
 // cursor, the pointer shape over its windows and the decision to end, offers the
 // shell its services, and runs the one event loop of every mode (full screen,
 // the root window, another program's window, a window of its own).
-class Application final : public SaverServices {
+class Application final : public desktop::DesktopServices {
  public:
   explicit Application(UniqueDisplay display);
   ~Application() override;
@@ -46,14 +46,6 @@ class Application final : public SaverServices {
   void TerminateWithError(const std::string& reason) override;
   PointerShape ApplicationPointer() const override { return pointer_; }
   void SetApplicationPointer(PointerShape shape) override;
-  LocalTime Now() const override;
-  // The one place: Parqueta in the user's pictures folder.
-  std::vector<Result<std::filesystem::path>> SnapshotFolders() const override;
-  ImageFormat SnapshotFormat() const override { return ImageFormat::Png; }
-  Outcome CreateFolder(const std::filesystem::path& folder) override;
-  Outcome SavePicture(const Picture& picture, const std::filesystem::path& path, ImageFormat format) override;
-  void ShowMessage(const std::string& text) override;
-  void ShowError(const std::string& text) override;
 
  private:
   X11Surface* Find(Window window) const;
@@ -62,7 +54,7 @@ class Application final : public SaverServices {
 
   UniqueDisplay display_;
   // Before anything slow (grabs can take a while), so a SIGTERM then still ends cleanly.
-  SignalPipe signals_;
+  desktop::SignalPipe signals_;
   UniqueCursor blankCursor_;
   Atom wmProtocols_ = 0;
   Atom deleteWindow_ = 0;

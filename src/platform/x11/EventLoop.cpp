@@ -6,7 +6,7 @@
 
 namespace parqueta::x11 {
 
-bool WaitForWork(Display* display, const SignalPipe& signals,
+bool WaitForWork(Display* display, const desktop::SignalPipe& signals,
                  std::optional<std::chrono::steady_clock::time_point> nextTimer) {
   if (signals.Raised()) return false;
   if (XPending(display) > 0) return true;  // also sends what is queued

@@ -6,13 +6,13 @@
 #include <functional>
 #include <optional>
 
-#include "SignalPipe.h"
+#include "platform/linux/SignalPipe.h"
 
 namespace parqueta::x11 {
 
 // Waits for the next X event, the next timer or a termination signal, whichever
 // comes first. Returns false when a signal asks the program to end.
-bool WaitForWork(Display* display, const SignalPipe& signals,
+bool WaitForWork(Display* display, const desktop::SignalPipe& signals,
                  std::optional<std::chrono::steady_clock::time_point> nextTimer);
 
 }  // namespace parqueta::x11

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SingleInstanceLock.h"
+#include "platform/linux/SingleInstanceLock.h"
 #include "XHandles.h"
 #include "shell/StartUp.h"
 
@@ -19,7 +19,7 @@ class X11Program final : public ProgramHost {
  private:
   enum class Mode { Nothing, About, Saver, Unrecognised };
   Mode mode_ = Mode::Nothing;
-  SingleInstanceLock lock_;
+  desktop::SingleInstanceLock lock_;
 };
 
 // Opens the display named by $DISPLAY, or says on stderr why it cannot.

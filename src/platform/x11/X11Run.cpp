@@ -7,7 +7,8 @@
 
 namespace parqueta::x11 {
 
-int RunOnX11(const CommandLine& line) {
+int RunOnX11(const desktop::CommandLine& line) {
+  using desktop::RunKind;
   if (line.kind == RunKind::StartUp) {
     X11Program program;
     return RunProgram(program, line.startUpArguments);

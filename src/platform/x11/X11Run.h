@@ -1,12 +1,12 @@
 #pragma once
 
-#include "CommandLine.h"
+#include "platform/linux/CommandLine.h"
 
 namespace parqueta::x11 {
 
 // The saver on X11 as the command line asks: full screen on its own ("/s"),
 // the About box, or inside a screen-saver daemon's window (-root, -window-id).
 // Gives the exit status.
-int RunOnX11(const CommandLine& line);
+int RunOnX11(const desktop::CommandLine& line);
 
 }  // namespace parqueta::x11

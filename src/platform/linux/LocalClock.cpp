@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace parqueta::x11 {
+namespace parqueta::desktop {
 
 LocalTime LocalNow() {
   timespec now{};
@@ -13,4 +13,4 @@ LocalTime LocalNow() {
           local.tm_min,         local.tm_sec,     static_cast<int>(now.tv_nsec / 1000000)};
 }
 
-}  // namespace parqueta::x11
+}  // namespace parqueta::desktop

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace parqueta::x11 {
+namespace parqueta::desktop {
 
 namespace {
 
@@ -101,4 +101,4 @@ bool SingleInstanceLock::Acquire() {
   return true;
 }
 
-}  // namespace parqueta::x11
+}  // namespace parqueta::desktop

@@ -3,12 +3,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/x11/CommandLine.h"
+#include "platform/linux/CommandLine.h"
 
-namespace parqueta::x11 {
+namespace parqueta::desktop {
 namespace {
 
-TEST(X11CommandLine, SaverSwitchesGoToStartUpAndOptionsPickATarget) {
+TEST(LinuxCommandLine, SaverSwitchesGoToStartUpAndOptionsPickATarget) {
   struct Case {
     std::vector<std::string> arguments;
     const char* environment;
@@ -46,7 +46,7 @@ TEST(X11CommandLine, SaverSwitchesGoToStartUpAndOptionsPickATarget) {
   }
 }
 
-TEST(X11CommandLine, BadArgumentsAreNamed) {
+TEST(LinuxCommandLine, BadArgumentsAreNamed) {
   struct Case {
     std::vector<std::string> arguments;
     const char* environment;
@@ -77,7 +77,7 @@ TEST(X11CommandLine, BadArgumentsAreNamed) {
   }
 }
 
-TEST(X11CommandLine, HelpAndManPageListEveryOption) {
+TEST(LinuxCommandLine, HelpAndManPageListEveryOption) {
   std::ifstream file(std::string(PARQUETA_SOURCE_DIR) + "/resources/linux/parqueta.6");
   ASSERT_TRUE(file) << "the man page is missing";
   std::ostringstream manPage;
@@ -95,4 +95,4 @@ TEST(X11CommandLine, HelpAndManPageListEveryOption) {
 }
 
 }  // namespace
-}  // namespace parqueta::x11
+}  // namespace parqueta::desktop

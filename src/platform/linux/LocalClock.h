@@ -2,9 +2,9 @@
 
 #include "common/LocalTime.h"
 
-namespace parqueta::x11 {
+namespace parqueta::desktop {
 
 // The local date and time now, to the millisecond.
 LocalTime LocalNow();
 
-}  // namespace parqueta::x11
+}  // namespace parqueta::desktop

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/x11/SignalPipe.h"
+#include "platform/linux/SignalPipe.h"
 
-namespace parqueta::x11 {
+namespace parqueta::desktop {
 namespace {
 
 // Sets a signal's disposition for one test and puts the old one back after.
@@ -58,7 +58,7 @@ int OtherEnd(int readEnd) {
   return -1;
 }
 
-TEST(X11SignalPipe, ASignalIgnoredAtStartStaysIgnored) {
+TEST(LinuxSignalPipe, ASignalIgnoredAtStartStaysIgnored) {
   const SignalDisposition ignored(SIGHUP, SIG_IGN);  // as under nohup
   {
     const SignalPipe pipe;
@@ -77,7 +77,7 @@ TEST(X11SignalPipe, ASignalIgnoredAtStartStaysIgnored) {
 
 // The handler's write fails once the pipe is full; the interrupted code's
 // errno must survive that.
-TEST(X11SignalPipe, AHandledSignalKeepsErrno) {
+TEST(LinuxSignalPipe, AHandledSignalKeepsErrno) {
   const SignalDisposition defaulted(SIGTERM, SIG_DFL);
   const SignalPipe pipe;
   ASSERT_GE(pipe.ReadEnd(), 0);
@@ -102,4 +102,4 @@ TEST(X11SignalPipe, AHandledSignalKeepsErrno) {
 }
 
 }  // namespace
-}  // namespace parqueta::x11
+}  // namespace parqueta::desktop

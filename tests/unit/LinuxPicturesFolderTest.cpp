@@ -6,12 +6,12 @@
 #include <string>
 
 #include "../support/TempFolder.h"
-#include "platform/x11/PicturesFolder.h"
+#include "platform/linux/PicturesFolder.h"
 
-namespace parqueta::x11 {
+namespace parqueta::desktop {
 namespace {
 
-TEST(X11PicturesFolder, ReadsTheUserDirsFile) {
+TEST(LinuxPicturesFolder, ReadsTheUserDirsFile) {
   struct Case {
     const char* text;
     const char* expected;
@@ -30,7 +30,7 @@ TEST(X11PicturesFolder, ReadsTheUserDirsFile) {
 
 // The environment first, then user-dirs.dirs under XDG_CONFIG_HOME (else
 // ~/.config), then ~/Pictures; relative or empty values count as unset.
-TEST(X11PicturesFolder, EnvironmentThenUserDirsThenPictures) {
+TEST(LinuxPicturesFolder, EnvironmentThenUserDirsThenPictures) {
   test::TempFolder folder;
   const std::string home = (folder / "home").string();
   const std::string bareHome = (folder / "bare-home").string();
@@ -73,4 +73,4 @@ TEST(X11PicturesFolder, EnvironmentThenUserDirsThenPictures) {
 }
 
 }  // namespace
-}  // namespace parqueta::x11
+}  // namespace parqueta::desktop

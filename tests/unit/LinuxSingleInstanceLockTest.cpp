@@ -11,9 +11,9 @@
 #include <string>
 
 #include "../support/TempFolder.h"
-#include "platform/x11/SingleInstanceLock.h"
+#include "platform/linux/SingleInstanceLock.h"
 
-namespace parqueta::x11 {
+namespace parqueta::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,7 +40,7 @@ std::string Acquired(SingleInstanceLock& lock, bool& acquired) {
   return testing::internal::GetCapturedStderr();
 }
 
-TEST(X11SingleInstanceLock, OneSaverAtATimeInItsOwnFolder) {
+TEST(LinuxSingleInstanceLock, OneSaverAtATimeInItsOwnFolder) {
   test::TempFolder shared;
   for (const bool withRuntimeDir : {false, true}) {
     SCOPED_TRACE(withRuntimeDir ? "in XDG_RUNTIME_DIR" : "in the shared folder");
@@ -69,7 +69,7 @@ TEST(X11SingleInstanceLock, OneSaverAtATimeInItsOwnFolder) {
 
 // Whatever someone else put where the lock goes, we run (and say why on stderr)
 // instead of being kept from running by it.
-TEST(X11SingleInstanceLock, ALockSomeoneElsePlantedDoesNotSilenceUs) {
+TEST(LinuxSingleInstanceLock, ALockSomeoneElsePlantedDoesNotSilenceUs) {
   const bool root = geteuid() == 0;
   struct Case {
     const char* name;
@@ -151,4 +151,4 @@ TEST(X11SingleInstanceLock, ALockSomeoneElsePlantedDoesNotSilenceUs) {
 }
 
 }  // namespace
-}  // namespace parqueta::x11
+}  // namespace parqueta::desktop
