@@ -110,9 +110,21 @@ void WaylandSurface::OutputChanged() {
 }
 
 void WaylandSurface::Replan() {
-  const BufferPlan plan = PlanBuffer(logical_, output_.Scale(), viewport_ != nullptr ? fractional120_ : 0);
-  if (configured_ && !(plan == plan_ && logical_ == madeLogical_)) resized_ = true;
-  plan_ = plan;
+  plan_ = PlanBuffer(logical_, output_.Scale(), viewport_ != nullptr ? fractional120_ : 0);
+  if (!picture_) return;
+  if (plan_.buffer == madeFor_.buffer) {
+    // The same pixels on another logical size or scale (800x600 at scale 1,
+    // then 400x300 at scale 2): the picture stays, only the way the compositor
+    // maps it changes, with the next commit.
+    madeFor_ = plan_;
+    madeLogical_ = logical_;
+    if (shown_) {
+      unshown_.Add(picture_->Bounds());
+      Present();
+    }
+    return;
+  }
+  resized_ = true;
 }
 
 std::pair<int, int> WaylandSurface::ToPixels(double x, double y) const {
