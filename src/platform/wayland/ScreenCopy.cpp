@@ -60,10 +60,6 @@ const zwlr_screencopy_frame_v1_listener kFrameListener = {
     .buffer_done = [](void* data, zwlr_screencopy_frame_v1*) { static_cast<CopyState*>(data)->offersDone = true; },
 };
 
-struct FrameDeleter {
-  void operator()(zwlr_screencopy_frame_v1* frame) const { zwlr_screencopy_frame_v1_destroy(frame); }
-};
-
 // Reads and dispatches the copy's own queue until done() or the deadline; the
 // other queues' events wait for the main loop. False on a timeout or a broken
 // connection.
@@ -108,7 +104,7 @@ Outcome CopyOutputInto(WaylandApplication& application, const WaylandOutput& out
   auto* wrapper = static_cast<zwlr_screencopy_manager_v1*>(wl_proxy_create_wrapper(manager));
   wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue.get());
   CopyState state;
-  std::unique_ptr<zwlr_screencopy_frame_v1, FrameDeleter> frame(
+  UniqueScreenCopyFrame frame(
       zwlr_screencopy_manager_v1_capture_output(wrapper, 0, output.Handle()));
   wl_proxy_wrapper_destroy(wrapper);
   zwlr_screencopy_frame_v1_add_listener(frame.get(), &kFrameListener, &state);

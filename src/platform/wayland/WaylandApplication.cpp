@@ -20,10 +20,12 @@ namespace {
 // damage_buffer came with version 4.
 constexpr std::uint32_t kCompositorVersion = 4;
 
-template <typename T>
-T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
-        std::uint32_t wanted) {
-  return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+// Binds the global at the lower of the version offered and the one wanted.
+template <typename Owner>
+void Bind(Owner& owner, wl_registry* registry, std::uint32_t name, const wl_interface* interface,
+          std::uint32_t offered, std::uint32_t wanted) {
+  owner.reset(static_cast<typename Owner::pointer>(
+      wl_registry_bind(registry, name, interface, std::min(offered, wanted))));
 }
 
 }  // namespace
@@ -38,21 +40,16 @@ const wl_registry_listener WaylandApplication::kRegistryListener = {
 WaylandApplication::WaylandApplication(UniqueDisplay display) : display_(std::move(display)) {}
 
 WaylandApplication::~WaylandApplication() {
+  // What was bound from the registry goes before it, and all before the
+  // connection; the last requests are sent on the way out.
   seats_.clear();
   outputs_.clear();
-  if (fractionalScale_ != nullptr) wp_fractional_scale_manager_v1_destroy(fractionalScale_);
-  if (viewporter_ != nullptr) wp_viewporter_destroy(viewporter_);
-  if (screenCopier_ != nullptr) zwlr_screencopy_manager_v1_destroy(screenCopier_);
-  if (layerShell_ != nullptr) {
-    // The destroy request came with version 3; before it the object only goes here.
-    if (zwlr_layer_shell_v1_get_version(layerShell_) >= ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION) {
-      zwlr_layer_shell_v1_destroy(layerShell_);
-    } else {
-      wl_proxy_destroy(reinterpret_cast<wl_proxy*>(layerShell_));
-    }
-  }
-  if (shm_ != nullptr) wl_shm_destroy(shm_);
-  if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
+  fractionalScale_.reset();
+  viewporter_.reset();
+  screenCopier_.reset();
+  layerShell_.reset();
+  shm_.reset();
+  compositor_.reset();
   registry_.reset();
   wl_display_flush(display_.get());
 }
@@ -60,20 +57,18 @@ WaylandApplication::~WaylandApplication() {
 void WaylandApplication::Global(std::uint32_t name, const char* interface, std::uint32_t version) {
   wl_registry* registry = registry_.get();
   const std::string_view named(interface);
-  if (named == wl_compositor_interface.name && compositor_ == nullptr && version >= kCompositorVersion) {
-    compositor_ = Bind<wl_compositor>(registry, name, &wl_compositor_interface, version, kCompositorVersion);
-  } else if (named == wl_shm_interface.name && shm_ == nullptr) {
-    shm_ = Bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
-  } else if (named == zwlr_layer_shell_v1_interface.name && layerShell_ == nullptr) {
-    layerShell_ = Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 4);
-  } else if (named == zwlr_screencopy_manager_v1_interface.name && screenCopier_ == nullptr) {
-    screenCopier_ =
-        Bind<zwlr_screencopy_manager_v1>(registry, name, &zwlr_screencopy_manager_v1_interface, version, 3);
-  } else if (named == wp_viewporter_interface.name && viewporter_ == nullptr) {
-    viewporter_ = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
-  } else if (named == wp_fractional_scale_manager_v1_interface.name && fractionalScale_ == nullptr) {
-    fractionalScale_ = Bind<wp_fractional_scale_manager_v1>(registry, name,
-                                                            &wp_fractional_scale_manager_v1_interface, version, 1);
+  if (named == wl_compositor_interface.name && !compositor_ && version >= kCompositorVersion) {
+    Bind(compositor_, registry, name, &wl_compositor_interface, version, kCompositorVersion);
+  } else if (named == wl_shm_interface.name && !shm_) {
+    Bind(shm_, registry, name, &wl_shm_interface, version, 1);
+  } else if (named == zwlr_layer_shell_v1_interface.name && !layerShell_) {
+    Bind(layerShell_, registry, name, &zwlr_layer_shell_v1_interface, version, 4);
+  } else if (named == zwlr_screencopy_manager_v1_interface.name && !screenCopier_) {
+    Bind(screenCopier_, registry, name, &zwlr_screencopy_manager_v1_interface, version, 3);
+  } else if (named == wp_viewporter_interface.name && !viewporter_) {
+    Bind(viewporter_, registry, name, &wp_viewporter_interface, version, 1);
+  } else if (named == wp_fractional_scale_manager_v1_interface.name && !fractionalScale_) {
+    Bind(fractionalScale_, registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
   } else if (named == wl_output_interface.name) {
     outputs_.push_back(std::make_unique<WaylandOutput>(registry, name, version));
   } else if (named == wl_seat_interface.name) {
@@ -104,8 +99,8 @@ Outcome WaylandApplication::Initialise() {
                            std::strerror(wl_display_get_error(display_.get())));
     }
   }
-  if (compositor_ == nullptr) return Outcome::Fail("the Wayland compositor offers no wl_compositor of version 4");
-  if (shm_ == nullptr) return Outcome::Fail("the Wayland compositor offers no wl_shm (shared-memory buffers)");
+  if (!compositor_) return Outcome::Fail("the Wayland compositor offers no wl_compositor of version 4");
+  if (!shm_) return Outcome::Fail("the Wayland compositor offers no wl_shm (shared-memory buffers)");
   return Outcome::Ok();
 }
 

@@ -14,11 +14,6 @@
 #include "shell/ExitStatus.h"
 #include "platform/linux/DesktopServices.h"
 
-struct zwlr_layer_shell_v1;
-struct zwlr_screencopy_manager_v1;
-struct wp_viewporter;
-struct wp_fractional_scale_manager_v1;
-
 namespace parqueta::wayland {
 
 class WaylandSurface;
@@ -38,13 +33,13 @@ class WaylandApplication final : public desktop::DesktopServices {
   Outcome Initialise();
 
   wl_display* Display() const { return display_.get(); }
-  wl_compositor* Compositor() const { return compositor_; }
-  wl_shm* Shm() const { return shm_; }
+  wl_compositor* Compositor() const { return compositor_.get(); }
+  wl_shm* Shm() const { return shm_.get(); }
   // Null where the compositor does not offer it.
-  zwlr_layer_shell_v1* LayerShell() const { return layerShell_; }
-  zwlr_screencopy_manager_v1* ScreenCopier() const { return screenCopier_; }
-  wp_viewporter* Viewporter() const { return viewporter_; }
-  wp_fractional_scale_manager_v1* FractionalScaleManager() const { return fractionalScale_; }
+  zwlr_layer_shell_v1* LayerShell() const { return layerShell_.get(); }
+  zwlr_screencopy_manager_v1* ScreenCopier() const { return screenCopier_.get(); }
+  wp_viewporter* Viewporter() const { return viewporter_.get(); }
+  wp_fractional_scale_manager_v1* FractionalScaleManager() const { return fractionalScale_.get(); }
 
   // In the order the compositor announced them; gone ones stay until forgotten.
   const std::vector<std::unique_ptr<WaylandOutput>>& Outputs() const { return outputs_; }
@@ -79,12 +74,12 @@ class WaylandApplication final : public desktop::DesktopServices {
   UniqueDisplay display_;
   desktop::SignalPipe signals_;
   UniqueRegistry registry_;
-  wl_compositor* compositor_ = nullptr;
-  wl_shm* shm_ = nullptr;
-  zwlr_layer_shell_v1* layerShell_ = nullptr;
-  zwlr_screencopy_manager_v1* screenCopier_ = nullptr;
-  wp_viewporter* viewporter_ = nullptr;
-  wp_fractional_scale_manager_v1* fractionalScale_ = nullptr;
+  UniqueCompositor compositor_;
+  UniqueShm shm_;
+  UniqueLayerShell layerShell_;
+  UniqueScreenCopier screenCopier_;
+  UniqueViewporter viewporter_;
+  UniqueFractionalScaleManager fractionalScale_;
   std::vector<std::unique_ptr<WaylandOutput>> outputs_;
   std::vector<std::unique_ptr<WaylandSeat>> seats_;
   std::vector<WaylandSurface*> surfaces_;

@@ -30,21 +30,10 @@ const wl_output_listener WaylandOutput::kListener = {
 };
 
 WaylandOutput::WaylandOutput(wl_registry* registry, std::uint32_t globalName, std::uint32_t version)
-    : globalName_(globalName), version_(std::min(version, kMaxOutputVersion)) {
-  output_ = static_cast<wl_output*>(wl_registry_bind(registry, globalName, &wl_output_interface, version_));
-  wl_output_add_listener(output_, &kListener, this);
-}
-
-WaylandOutput::~WaylandOutput() { Withdraw(); }
-
-void WaylandOutput::Withdraw() {
-  if (output_ == nullptr) return;
-  if (version_ >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
-    wl_output_release(output_);
-  } else {
-    wl_output_destroy(output_);
-  }
-  output_ = nullptr;
+    : output_(static_cast<wl_output*>(wl_registry_bind(registry, globalName, &wl_output_interface,
+                                                       std::min(version, kMaxOutputVersion)))),
+      globalName_(globalName) {
+  wl_output_add_listener(output_.get(), &kListener, this);
 }
 
 }  // namespace parqueta::wayland

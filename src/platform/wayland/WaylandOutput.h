@@ -15,29 +15,27 @@ namespace parqueta::wayland {
 class WaylandOutput {
  public:
   WaylandOutput(wl_registry* registry, std::uint32_t globalName, std::uint32_t version);
-  ~WaylandOutput();
   WaylandOutput(const WaylandOutput&) = delete;
   WaylandOutput& operator=(const WaylandOutput&) = delete;
 
-  wl_output* Handle() const { return output_; }
+  wl_output* Handle() const { return output_.get(); }
   std::uint32_t GlobalName() const { return globalName_; }
   const std::string& Name() const { return name_; }
   int Scale() const { return scale_; }
   SurfaceSize Mode() const { return mode_; }
   bool Ready() const { return ready_; }
-  bool Gone() const { return output_ == nullptr; }
+  bool Gone() const { return !output_; }
   // The scale changed since the last call (a surface on it needs other buffers).
   bool TakeChanged() { return std::exchange(changed_, false); }
 
   // The compositor withdrew the output: the object is let go at once.
-  void Withdraw();
+  void Withdraw() { output_.reset(); }
 
  private:
   static const wl_output_listener kListener;
 
-  wl_output* output_;
+  UniqueOutput output_;
   std::uint32_t globalName_;
-  std::uint32_t version_;
   std::string name_;
   int scale_ = 1;
   int pendingScale_ = 1;

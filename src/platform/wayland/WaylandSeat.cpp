@@ -94,59 +94,30 @@ const wl_keyboard_listener WaylandSeat::kKeyboardListener = {
 
 WaylandSeat::WaylandSeat(WaylandApplication& application, wl_registry* registry, std::uint32_t globalName,
                          std::uint32_t version)
-    : application_(application), globalName_(globalName) {
-  seat_ = static_cast<wl_seat*>(
-      wl_registry_bind(registry, globalName, &wl_seat_interface, std::min(version, kMaxSeatVersion)));
-  wl_seat_add_listener(seat_, &kSeatListener, this);
-}
-
-WaylandSeat::~WaylandSeat() {
-  ReleasePointer();
-  ReleaseKeyboard();
-  if (wl_seat_get_version(seat_) >= WL_SEAT_RELEASE_SINCE_VERSION) {
-    wl_seat_release(seat_);
-  } else {
-    wl_seat_destroy(seat_);
-  }
+    : application_(application),
+      globalName_(globalName),
+      seat_(static_cast<wl_seat*>(
+          wl_registry_bind(registry, globalName, &wl_seat_interface, std::min(version, kMaxSeatVersion)))) {
+  wl_seat_add_listener(seat_.get(), &kSeatListener, this);
 }
 
 void WaylandSeat::Capabilities(std::uint32_t capabilities) {
   const bool pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
   const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
-  if (pointer && pointer_ == nullptr) {
-    pointer_ = wl_seat_get_pointer(seat_);
-    wl_pointer_add_listener(pointer_, &kPointerListener, this);
+  if (pointer && !pointer_) {
+    pointer_.reset(wl_seat_get_pointer(seat_.get()));
+    wl_pointer_add_listener(pointer_.get(), &kPointerListener, this);
   } else if (!pointer) {
-    ReleasePointer();
+    pointer_.reset();
+    pointerFocus_ = nullptr;
   }
-  if (keyboard && keyboard_ == nullptr) {
-    keyboard_ = wl_seat_get_keyboard(seat_);
-    wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
+  if (keyboard && !keyboard_) {
+    keyboard_.reset(wl_seat_get_keyboard(seat_.get()));
+    wl_keyboard_add_listener(keyboard_.get(), &kKeyboardListener, this);
   } else if (!keyboard) {
-    ReleaseKeyboard();
+    keyboard_.reset();
+    keyboardFocus_ = nullptr;
   }
-}
-
-void WaylandSeat::ReleasePointer() {
-  if (pointer_ == nullptr) return;
-  if (wl_pointer_get_version(pointer_) >= WL_POINTER_RELEASE_SINCE_VERSION) {
-    wl_pointer_release(pointer_);
-  } else {
-    wl_pointer_destroy(pointer_);
-  }
-  pointer_ = nullptr;
-  pointerFocus_ = nullptr;
-}
-
-void WaylandSeat::ReleaseKeyboard() {
-  if (keyboard_ == nullptr) return;
-  if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
-    wl_keyboard_release(keyboard_);
-  } else {
-    wl_keyboard_destroy(keyboard_);
-  }
-  keyboard_ = nullptr;
-  keyboardFocus_ = nullptr;
 }
 
 void WaylandSeat::Forget(const WaylandSurface& surface) {
@@ -157,9 +128,9 @@ void WaylandSeat::Forget(const WaylandSurface& surface) {
 void WaylandSeat::UpdatePointer() {
   // Wayland has no pointer shape of a window: the shape is set each time the
   // pointer enters one of ours, and a null surface hides it.
-  if (pointer_ == nullptr || pointerFocus_ == nullptr) return;
+  if (!pointer_ || pointerFocus_ == nullptr) return;
   if (application_.ApplicationPointer() == PointerShape::Hidden) {
-    wl_pointer_set_cursor(pointer_, enterSerial_, nullptr, 0, 0);
+    wl_pointer_set_cursor(pointer_.get(), enterSerial_, nullptr, 0, 0);
   }
 }
 

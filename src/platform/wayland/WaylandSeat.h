@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "WaylandHandles.h"
 #include "WaylandKeyboard.h"
 
 namespace parqueta::wayland {
@@ -18,7 +19,6 @@ class WaylandSeat {
  public:
   WaylandSeat(WaylandApplication& application, wl_registry* registry, std::uint32_t globalName,
               std::uint32_t version);
-  ~WaylandSeat();
   WaylandSeat(const WaylandSeat&) = delete;
   WaylandSeat& operator=(const WaylandSeat&) = delete;
 
@@ -34,14 +34,12 @@ class WaylandSeat {
   static const wl_keyboard_listener kKeyboardListener;
 
   void Capabilities(std::uint32_t capabilities);
-  void ReleasePointer();
-  void ReleaseKeyboard();
 
   WaylandApplication& application_;
   std::uint32_t globalName_;
-  wl_seat* seat_;
-  wl_pointer* pointer_ = nullptr;
-  wl_keyboard* keyboard_ = nullptr;
+  UniqueSeat seat_;
+  UniquePointer pointer_;
+  UniqueKeyboard keyboard_;
   WaylandSurface* pointerFocus_ = nullptr;
   WaylandSurface* keyboardFocus_ = nullptr;
   std::uint32_t enterSerial_ = 0;

@@ -41,25 +41,27 @@ WaylandSurface::WaylandSurface(WaylandApplication& application, WaylandOutput& o
   };
   surface_.reset(wl_compositor_create_surface(application_.Compositor()));
   if (application_.Viewporter() != nullptr) {
-    viewport_ = wp_viewporter_get_viewport(application_.Viewporter(), surface_.get());
+    viewport_.reset(wp_viewporter_get_viewport(application_.Viewporter(), surface_.get()));
     if (application_.FractionalScaleManager() != nullptr) {
-      fractionalScale_ =
-          wp_fractional_scale_manager_v1_get_fractional_scale(application_.FractionalScaleManager(), surface_.get());
-      wp_fractional_scale_v1_add_listener(fractionalScale_, &scaleListener, this);
+      fractionalScale_.reset(
+          wp_fractional_scale_manager_v1_get_fractional_scale(application_.FractionalScaleManager(), surface_.get()));
+      wp_fractional_scale_v1_add_listener(fractionalScale_.get(), &scaleListener, this);
     }
   }
-  layerSurface_ = zwlr_layer_shell_v1_get_layer_surface(application_.LayerShell(), surface_.get(), output_.Handle(),
-                                                        ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "parqueta");
-  zwlr_layer_surface_v1_add_listener(layerSurface_, &layerListener, this);
+  layerSurface_.reset(zwlr_layer_shell_v1_get_layer_surface(application_.LayerShell(), surface_.get(),
+                                                           output_.Handle(), ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
+                                                           "parqueta"));
+  zwlr_layer_surface_v1* layerSurface = layerSurface_.get();
+  zwlr_layer_surface_v1_add_listener(layerSurface, &layerListener, this);
   // The whole output, over every panel, with the keyboard to itself; a size of
   // 0 lets the anchors decide it.
-  zwlr_layer_surface_v1_set_anchor(layerSurface_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
-                                                      ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                                      ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-                                                      ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
-  zwlr_layer_surface_v1_set_size(layerSurface_, 0, 0);
-  zwlr_layer_surface_v1_set_exclusive_zone(layerSurface_, -1);
-  zwlr_layer_surface_v1_set_keyboard_interactivity(layerSurface_,
+  zwlr_layer_surface_v1_set_anchor(layerSurface, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
+                                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
+                                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+  zwlr_layer_surface_v1_set_size(layerSurface, 0, 0);
+  zwlr_layer_surface_v1_set_exclusive_zone(layerSurface, -1);
+  zwlr_layer_surface_v1_set_keyboard_interactivity(layerSurface,
                                                    ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
   // No buffer yet: this commit only asks for a configure; nothing shows.
   wl_surface_commit(surface_.get());
@@ -68,12 +70,12 @@ WaylandSurface::WaylandSurface(WaylandApplication& application, WaylandOutput& o
 
 WaylandSurface::~WaylandSurface() {
   application_.Unregister(*this);
+  // The surface's roles and extensions go before the surface itself.
   frame_.reset();
-  if (fractionalScale_ != nullptr) wp_fractional_scale_v1_destroy(fractionalScale_);
-  if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
-  zwlr_layer_surface_v1_destroy(layerSurface_);
+  layerSurface_.reset();
+  fractionalScale_.reset();
+  viewport_.reset();
   surface_.reset();
-  for (auto& buffer : buffers_) buffer.reset();
 }
 
 void WaylandSurface::Configure(void* data, zwlr_layer_surface_v1* layerSurface, std::uint32_t serial,
@@ -110,7 +112,7 @@ void WaylandSurface::OutputChanged() {
 }
 
 void WaylandSurface::Replan() {
-  plan_ = PlanBuffer(logical_, output_.Scale(), viewport_ != nullptr ? fractional120_ : 0);
+  plan_ = PlanBuffer(logical_, output_.Scale(), viewport_ ? fractional120_ : 0);
   if (!picture_) return;
   if (plan_.buffer == madeFor_.buffer) {
     // The same pixels on another logical size or scale (800x600 at scale 1,
@@ -184,7 +186,7 @@ void WaylandSurface::Present() {
   wl_surface_attach(surface, free->Handle(), 0, 0);
   if (madeFor_.viewport) {
     wl_surface_set_buffer_scale(surface, 1);
-    wp_viewport_set_destination(viewport_, madeLogical_.width, madeLogical_.height);
+    wp_viewport_set_destination(viewport_.get(), madeLogical_.width, madeLogical_.height);
   } else {
     wl_surface_set_buffer_scale(surface, madeFor_.bufferScale);
   }

@@ -14,10 +14,6 @@
 #include "shell/FormMain.h"
 #include "shell/SaverSurface.h"
 
-struct zwlr_layer_surface_v1;
-struct wp_viewport;
-struct wp_fractional_scale_v1;
-
 namespace parqueta::wayland {
 
 class WaylandApplication;
@@ -81,9 +77,9 @@ class WaylandSurface final : public SaverSurface {
   WaylandApplication& application_;
   WaylandOutput& output_;
   UniqueSurface surface_;
-  zwlr_layer_surface_v1* layerSurface_ = nullptr;
-  wp_viewport* viewport_ = nullptr;
-  wp_fractional_scale_v1* fractionalScale_ = nullptr;
+  UniqueViewport viewport_;
+  UniqueFractionalScale fractionalScale_;
+  UniqueLayerSurface layerSurface_;
   SurfaceSize logical_;
   std::uint32_t fractional120_ = 0;
   BufferPlan plan_;
