@@ -118,6 +118,14 @@ WaylandSurface* WaylandApplication::Find(wl_surface* surface) const {
   return nullptr;
 }
 
+WaylandSurface* WaylandApplication::KeyTarget(WaylandSurface* focus) const {
+  if (focus != nullptr && focus->Shown()) return focus;
+  for (auto it = surfaces_.rbegin(); it != surfaces_.rend(); ++it) {
+    if ((*it)->Shown()) return *it;
+  }
+  return nullptr;
+}
+
 void WaylandApplication::TerminateWithError(const std::string& reason) {
   ShowError(reason);
   status_ = kExitFailure;

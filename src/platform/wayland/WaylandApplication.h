@@ -49,6 +49,10 @@ class WaylandApplication final : public desktop::DesktopServices {
   void Register(WaylandSurface& surface);
   void Unregister(WaylandSurface& surface);
   WaylandSurface* Find(wl_surface* surface) const;
+  // Where a key pressed on this surface goes: the surface itself while it is
+  // shown, else the one shown last that still is (a compositor may leave the
+  // keyboard on a surface the saver hid).
+  WaylandSurface* KeyTarget(WaylandSurface* focus) const;
 
   bool Quitting() const { return quit_; }
   // Runs until the program is asked to end, by the shell, a signal or the loss

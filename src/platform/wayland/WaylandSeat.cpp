@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "WaylandApplication.h"
 #include "WaylandSurface.h"
@@ -25,22 +26,25 @@ const wl_seat_listener WaylandSeat::kSeatListener = {
 
 const wl_pointer_listener WaylandSeat::kPointerListener = {
     .enter =
-        [](void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t, wl_fixed_t) {
+        [](void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
           auto* self = static_cast<WaylandSeat*>(data);
           self->pointerFocus_ = self->application_.Find(surface);
           self->enterSerial_ = serial;
-          // Entering is not a movement: the first motion on the surface sets the origin.
           self->UpdatePointer();
+          // A surface shown under the pointer is entered without a move; one the
+          // pointer moved onto from another of ours sees that move as its first
+          // (the compositor sends no motion for the same place), as an X window does.
+          const bool moved = std::exchange(self->leftOurSurface_, false);
+          if (moved) self->Moved(x, y);
         },
-    .leave = [](void* data, wl_pointer*, std::uint32_t,
-                wl_surface*) { static_cast<WaylandSeat*>(data)->pointerFocus_ = nullptr; },
-    .motion =
-        [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+    .leave =
+        [](void* data, wl_pointer*, std::uint32_t, wl_surface*) {
           auto* self = static_cast<WaylandSeat*>(data);
-          if (self->pointerFocus_ == nullptr || self->pointerFocus_->Form() == nullptr) return;
-          const auto [pixelX, pixelY] = self->pointerFocus_->ToPixels(wl_fixed_to_double(x), wl_fixed_to_double(y));
-          self->pointerFocus_->Form()->FormMouseMove(pixelX, pixelY);
+          self->leftOurSurface_ = self->pointerFocus_ != nullptr && self->pointerFocus_->Shown();
+          self->pointerFocus_ = nullptr;
         },
+    .motion = [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x,
+                 wl_fixed_t y) { static_cast<WaylandSeat*>(data)->Moved(x, y); },
     .button =
         [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {
           auto* self = static_cast<WaylandSeat*>(data);
@@ -80,9 +84,10 @@ const wl_keyboard_listener WaylandSeat::kKeyboardListener = {
         [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
           auto* self = static_cast<WaylandSeat*>(data);
           if (state != WL_KEYBOARD_KEY_STATE_PRESSED) return;
-          if (self->keyboardFocus_ == nullptr || self->keyboardFocus_->Form() == nullptr) return;
+          WaylandSurface* target = self->application_.KeyTarget(self->keyboardFocus_);
+          if (target == nullptr || target->Form() == nullptr) return;
           const TypedKey typed = self->keys_.Translate(key);
-          self->keyboardFocus_->Form()->KeyTyped(typed.character, typed.altHeld);
+          target->Form()->KeyTyped(typed.character, typed.altHeld);
         },
     .modifiers =
         [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
@@ -118,6 +123,12 @@ void WaylandSeat::Capabilities(std::uint32_t capabilities) {
     keyboard_.reset();
     keyboardFocus_ = nullptr;
   }
+}
+
+void WaylandSeat::Moved(wl_fixed_t x, wl_fixed_t y) {
+  if (pointerFocus_ == nullptr || pointerFocus_->Form() == nullptr) return;
+  const auto [pixelX, pixelY] = pointerFocus_->ToPixels(wl_fixed_to_double(x), wl_fixed_to_double(y));
+  pointerFocus_->Form()->FormMouseMove(pixelX, pixelY);
 }
 
 void WaylandSeat::Forget(const WaylandSurface& surface) {

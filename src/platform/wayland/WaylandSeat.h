@@ -34,6 +34,8 @@ class WaylandSeat {
   static const wl_keyboard_listener kKeyboardListener;
 
   void Capabilities(std::uint32_t capabilities);
+  // The pointer at (x, y) of the surface it is over, in logical units.
+  void Moved(wl_fixed_t x, wl_fixed_t y);
 
   WaylandApplication& application_;
   std::uint32_t globalName_;
@@ -43,6 +45,9 @@ class WaylandSeat {
   WaylandSurface* pointerFocus_ = nullptr;
   WaylandSurface* keyboardFocus_ = nullptr;
   std::uint32_t enterSerial_ = 0;
+  // The pointer last left one of the saver's surfaces: entering another is a
+  // move onto it, not a surface appearing under a pointer at rest.
+  bool leftOurSurface_ = false;
   WaylandKeyboard keys_;
 };
 

@@ -36,6 +36,7 @@ class WaylandSurface final : public SaverSurface {
   wl_surface* Handle() const { return surface_.get(); }
   WaylandOutput& Output() const { return output_; }
   bool Configured() const { return configured_; }
+  bool Shown() const { return shown_; }
   // The compositor took the surface away (its output is going).
   bool Closed() const { return closed_; }
   // The size in pixels changed since the last call (a new configure or scale).

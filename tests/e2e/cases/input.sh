@@ -52,9 +52,7 @@ case_first_move_on_other_window() {
   pointer_move 1424 417
   expect_ended 0 "a move 17 px down from the second window's origin"
 }
-e2e_case --on x11,wine --layout dual first_move_on_other_window case_first_move_on_other_window
-e2e_case --on wayland --xfail "the pointer entering a second surface does not set its origin (only the next motion does), unlike a move onto another X11 window" \
-  --layout dual first_move_on_other_window case_first_move_on_other_window
+e2e_case --on x11,wine,wayland --layout dual first_move_on_other_window case_first_move_on_other_window
 
 # case_button_ends BUTTON: a press of any of the three buttons on the main
 # window ends the saver.

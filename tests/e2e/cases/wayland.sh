@@ -205,8 +205,7 @@ case_wl_snapshot_per_output() {
   [[ -z $(cat "$T/err") ]] || fail "stderr: $(cat "$T/err")"
   (($(find "$HOME/Pictures/Parqueta" -type f | wc -l) == 3)) || fail "files: $(ls -a "$HOME/Pictures/Parqueta")"
 }
-e2e_case --on wayland --xfail "keys go to a surface after it hid (sway 1.7 keeps the keyboard on an unmapped layer surface); the X11 saver's focus moves to the main window" \
-  --layout triple wayland_snapshot_per_output case_wl_snapshot_per_output
+e2e_case --on wayland --layout triple wayland_snapshot_per_output case_wl_snapshot_per_output
 
 # case_wl_x11_and_wayland_copies FIRST: the X11 saver and the Wayland saver
 # hold the same lock: while the FIRST backend's saver runs, the other's "/s"
