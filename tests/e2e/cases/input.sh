@@ -52,7 +52,7 @@ case_first_move_on_other_window() {
   pointer_move 1424 417
   expect_ended 0 "a move 17 px down from the second window's origin"
 }
-e2e_case --on x11,wine,wayland --layout dual first_move_on_other_window case_first_move_on_other_window
+e2e_case --layout dual first_move_on_other_window case_first_move_on_other_window
 
 # case_button_ends BUTTON: a press of any of the three buttons on the main
 # window ends the saver.

@@ -23,7 +23,7 @@ case_snapshot_on_second_window() {
   type_key Escape
   expect_ended 0 "Escape"
 }
-e2e_case --on x11,wine,wayland --layout dual snapshot_on_second_window case_snapshot_on_second_window
+e2e_case --layout dual snapshot_on_second_window case_snapshot_on_second_window
 
 # case_snapshot_failure: two monitors, the folder the picture goes to cannot
 # be made: space on the second window hides it, says which file failed and
@@ -43,7 +43,7 @@ case_snapshot_failure() {
   type_key Escape
   expect_ended 0 "Escape on the main window"
 }
-e2e_case --on x11,wine,wayland --layout dual snapshot_failure case_snapshot_failure
+e2e_case --layout dual snapshot_failure case_snapshot_failure
 
 # One row: where user-dirs.dirs goes ("none", "config" for $XDG_CONFIG_HOME,
 # "home" for ~/.config with XDG_CONFIG_HOME unset) | its XDG_PICTURES_DIR line |
