@@ -18,6 +18,9 @@ xwininfo_() { LC_ALL=C.UTF-8 timeout -k 2 10 xwininfo "$@"; }
 driver_setup() {
   [[ -x $E2E_PARQUETA ]] || { echo "x11 driver: no program at $E2E_PARQUETA" >&2; return 1; }
   [[ -x $E2E_XPROBE ]] || { echo "x11 driver: no xprobe at $E2E_XPROBE" >&2; return 1; }
+  # Run from a Wayland desktop, the saver would pick that session and cover
+  # the developer's own screens instead of the test's X server.
+  unset WAYLAND_DISPLAY
   mkdir -p "$E2E_WORK/x11-bin"
   # The stand-in opener: every argument on its own line.
   cat > "$E2E_WORK/x11-bin/xdg-open" << 'EOF'
