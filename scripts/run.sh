@@ -12,7 +12,7 @@ source "$REPO/scripts/lib/build.sh"
 deps_install core video
 build_preset release > /dev/null
 # PARQUETA_SAVER and PARQUETA_RENDER may name other builds of the two programs.
-saver=${PARQUETA_SAVER:-$REPO/build/release/src/platform/x11/parqueta}
+saver=${PARQUETA_SAVER:-$REPO/build/release/src/platform/linux/parqueta}
 render=${PARQUETA_RENDER:-$REPO/build/release/tools/render/parqueta-render}
 
 if [[ $# -gt 0 ]]; then

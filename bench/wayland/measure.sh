@@ -18,7 +18,7 @@ export LC_ALL=C
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-saver="$root/build/release/src/platform/x11/parqueta"
+saver="$root/build/release/src/platform/linux/parqueta"
 RUN_SECONDS=${RUN_SECONDS:-60}
 WARMUP_SECONDS=${WARMUP_SECONDS:-5}
 BENCH_USER=${BENCH_USER:-parqueta-bench}

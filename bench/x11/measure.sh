@@ -23,7 +23,7 @@ export LC_ALL=C
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-saver="$root/build/release/src/platform/x11/parqueta"
+saver="$root/build/release/src/platform/linux/parqueta"
 floor="$root/build/release/bench/x11/parqueta-disc-floor"
 RUN_SECONDS=${RUN_SECONDS:-30}
 WARMUP_SECONDS=${WARMUP_SECONDS:-5}

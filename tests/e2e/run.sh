@@ -108,7 +108,7 @@ for driver in "${drivers[@]}"; do
   driver_started=$SECONDS
   (
     source "$E2E_DIR/lib/driver-$driver.sh"
-    E2E_PARQUETA=$build_root/$x11_tree/src/platform/x11/parqueta
+    E2E_PARQUETA=$build_root/$x11_tree/src/platform/linux/parqueta
     # The probe comes from the release tree: the libcxx tree builds none.
     E2E_XPROBE=$build_root/release/tests/e2e/tools/xprobe
     E2E_BUILD_ROOT=$build_root
