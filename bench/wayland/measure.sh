@@ -64,13 +64,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-cpu_ticks() {
-  local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo ""; return; }
-  stat=${stat##*) }
-  awk '{print $12 + $13}' <<<"$stat"
-}
-now() { date +%s.%N; }
+# shellcheck source=bench/lib/cpu.sh
+source "$root/bench/lib/cpu.sh"
 
 # measure NAME SERVER_PID [CLIENT_PID]: CPU seconds per 60 s of client and server.
 measure() {

@@ -76,16 +76,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# utime+stime of a process in clock ticks. The command name in field 2 may hold
-# spaces, so count the fields after its closing parenthesis.
-cpu_ticks() {
-  local stat
-  stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo ""; return; }
-  stat=${stat##*) }
-  awk '{print $12 + $13}' <<<"$stat"
-}
-
-now() { date +%s.%N; }
+# shellcheck source=bench/lib/cpu.sh
+source "$root/bench/lib/cpu.sh"
 
 # --- the server -----------------------------------------------------------------
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset \

@@ -12,29 +12,18 @@ namespace parqueta::wayland {
 WaylandProgram::WaylandProgram(UniqueDisplay display, std::function<int()> runAboutBox)
     : display_(std::move(display)), runAboutBox_(std::move(runAboutBox)) {}
 
-void WaylandProgram::ShowUnrecognisedSwitch(const std::string& message) {
-  std::fprintf(stderr, "parqueta: %s\n", message.c_str());
-  mode_ = Mode::Unrecognised;
+int WaylandProgram::RunAboutBox() {
+  display_.reset();
+  return runAboutBox_();
 }
 
-int WaylandProgram::RunMessageLoop() {
-  switch (mode_) {
-    case Mode::Nothing:
-      return kExitOk;
-    case Mode::Unrecognised:
-      return kExitUsage;
-    case Mode::About:
-      display_.reset();
-      return runAboutBox_();
-    case Mode::Saver:
-      break;
-  }
+int WaylandProgram::RunSaver() {
   WaylandApplication application(std::move(display_));
   if (const Outcome initialised = application.Initialise(); !initialised.Succeeded()) {
     application.ShowError(initialised.Error());
     return kExitFailure;
   }
-  return RunSaver(application);
+  return wayland::RunSaver(application);
 }
 
 int RunOnWayland(UniqueDisplay display, const desktop::CommandLine& line, std::function<int()> runAboutBox) {

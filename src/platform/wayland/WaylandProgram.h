@@ -4,8 +4,7 @@
 
 #include "WaylandHandles.h"
 #include "platform/linux/CommandLine.h"
-#include "platform/linux/SingleInstanceLock.h"
-#include "shell/StartUp.h"
+#include "platform/linux/DesktopProgram.h"
 
 namespace parqueta::wayland {
 
@@ -13,22 +12,17 @@ namespace parqueta::wayland {
 // an X11 and a Wayland copy never run together), the saver on every output, and
 // the About box through the function given (it is an X11 window, shown by
 // XWayland).
-class WaylandProgram final : public ProgramHost {
+class WaylandProgram final : public desktop::DesktopProgram {
  public:
   WaylandProgram(UniqueDisplay display, std::function<int()> runAboutBox);
 
-  bool AcquireSingleInstance() override { return lock_.Acquire(); }
-  void ShowAboutBox() override { mode_ = Mode::About; }
-  void StartSaverWindows() override { mode_ = Mode::Saver; }
-  void ShowUnrecognisedSwitch(const std::string& message) override;
-  int RunMessageLoop() override;
+ protected:
+  int RunAboutBox() override;
+  int RunSaver() override;
 
  private:
-  enum class Mode { Nothing, About, Saver, Unrecognised };
-  Mode mode_ = Mode::Nothing;
   UniqueDisplay display_;
   std::function<int()> runAboutBox_;
-  desktop::SingleInstanceLock lock_;
 };
 
 // The saver on the compositor it is connected to, as the command line asks; the

@@ -20,17 +20,15 @@ UniqueDisplay OpenDisplayOrSay() {
   return display;
 }
 
-void X11Program::ShowUnrecognisedSwitch(const std::string& message) {
-  std::fprintf(stderr, "parqueta: %s\n", message.c_str());
-  mode_ = Mode::Unrecognised;
-}
-
-int X11Program::RunMessageLoop() {
-  if (mode_ == Mode::Nothing) return kExitOk;
-  if (mode_ == Mode::Unrecognised) return kExitUsage;
+int X11Program::RunAboutBox() {
   UniqueDisplay display = OpenDisplayOrSay();
   if (!display) return kExitNoDisplay;
-  if (mode_ == Mode::About) return RunAboutWindow(display.get());
+  return RunAboutWindow(display.get());
+}
+
+int X11Program::RunSaver() {
+  UniqueDisplay display = OpenDisplayOrSay();
+  if (!display) return kExitNoDisplay;
   Application application(std::move(display));
   return RunFullScreen(application);
 }

@@ -1,25 +1,16 @@
 #pragma once
 
-#include "platform/linux/SingleInstanceLock.h"
 #include "XHandles.h"
-#include "shell/StartUp.h"
+#include "platform/linux/DesktopProgram.h"
 
 namespace parqueta::x11 {
 
-// Start-up on Linux: the single-instance lock, the saver or the About box, and
-// the event loop; an unknown switch is reported on stderr.
-class X11Program final : public ProgramHost {
- public:
-  bool AcquireSingleInstance() override { return lock_.Acquire(); }
-  void ShowAboutBox() override { mode_ = Mode::About; }
-  void StartSaverWindows() override { mode_ = Mode::Saver; }
-  void ShowUnrecognisedSwitch(const std::string& message) override;
-  int RunMessageLoop() override;
-
- private:
-  enum class Mode { Nothing, About, Saver, Unrecognised };
-  Mode mode_ = Mode::Nothing;
-  desktop::SingleInstanceLock lock_;
+// Start-up on an X server: the display is opened only when the About box or
+// the saver needs it.
+class X11Program final : public desktop::DesktopProgram {
+ protected:
+  int RunAboutBox() override;
+  int RunSaver() override;
 };
 
 // Opens the display named by $DISPLAY, or says on stderr why it cannot.
