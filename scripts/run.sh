@@ -27,7 +27,7 @@ if ((status != 3)); then
   exit "$status"
 fi
 
-echo "No X display here: rendering a picture instead." >&2
+echo "No display here (no Wayland compositor, no X server): rendering a picture instead." >&2
 seed=$(date +%s)
 mkdir -p "$REPO/out"
 out="$REPO/out/parqueta-$seed.png"
