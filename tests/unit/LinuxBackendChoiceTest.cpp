@@ -3,7 +3,7 @@
 #include "platform/linux/BackendChoice.h"
 #include "platform/linux/CommandLine.h"
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 namespace {
 
 
@@ -71,4 +71,4 @@ TEST(LinuxBackendChoice, BadBackendOptionsAreNamed) {
 }
 
 }  // namespace
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

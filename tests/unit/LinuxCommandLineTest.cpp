@@ -5,7 +5,7 @@
 
 #include "platform/linux/CommandLine.h"
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 namespace {
 
 TEST(LinuxCommandLine, SaverSwitchesGoToStartUpAndOptionsPickATarget) {
@@ -95,4 +95,4 @@ TEST(LinuxCommandLine, HelpAndManPageListEveryOption) {
 }
 
 }  // namespace
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

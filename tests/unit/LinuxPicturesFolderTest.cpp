@@ -8,7 +8,7 @@
 #include "../support/TempFolder.h"
 #include "platform/linux/PicturesFolder.h"
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 namespace {
 
 TEST(LinuxPicturesFolder, ReadsTheUserDirsFile) {
@@ -73,4 +73,4 @@ TEST(LinuxPicturesFolder, EnvironmentThenUserDirsThenPictures) {
 }
 
 }  // namespace
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

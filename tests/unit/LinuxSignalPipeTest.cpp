@@ -12,7 +12,7 @@
 
 #include "platform/linux/SignalPipe.h"
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 namespace {
 
 // Sets a signal's disposition for one test and puts the old one back after.
@@ -102,4 +102,4 @@ TEST(LinuxSignalPipe, AHandledSignalKeepsErrno) {
 }
 
 }  // namespace
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

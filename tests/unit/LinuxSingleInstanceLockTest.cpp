@@ -13,7 +13,7 @@
 #include "../support/TempFolder.h"
 #include "platform/linux/SingleInstanceLock.h"
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 namespace {
 
 namespace fs = std::filesystem;
@@ -151,4 +151,4 @@ TEST(LinuxSingleInstanceLock, ALockSomeoneElsePlantedDoesNotSilenceUs) {
 }
 
 }  // namespace
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

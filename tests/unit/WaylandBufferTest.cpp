@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/wayland/AreaList.h"
-#include "platform/wayland/BufferPlan.h"
+#include "platform/wayland/WaylandAreaList.h"
+#include "platform/wayland/WaylandBufferPlan.h"
 
 namespace parqueta::wayland {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/wayland/ShmFormat.h"
+#include "platform/wayland/WaylandShmFormat.h"
 
 namespace parqueta::wayland {
 namespace {

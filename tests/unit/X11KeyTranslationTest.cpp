@@ -3,7 +3,7 @@
 // After GoogleTest: X defines None as a macro.
 #include <X11/keysym.h>
 
-#include "platform/x11/KeyTranslation.h"
+#include "platform/x11/X11KeyTranslation.h"
 
 namespace parqueta::x11 {
 namespace {

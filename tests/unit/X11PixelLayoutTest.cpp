@@ -3,7 +3,7 @@
 // After GoogleTest: X defines None as a macro.
 #include <X11/X.h>
 
-#include "platform/x11/PixelLayout.h"
+#include "platform/x11/X11PixelLayout.h"
 
 namespace parqueta::x11 {
 namespace {

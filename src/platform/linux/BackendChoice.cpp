@@ -1,6 +1,6 @@
 #include "BackendChoice.h"
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
 BackendAttempt ChooseBackend(std::optional<Backend> forced, const char* waylandDisplay) {
   if (forced) return *forced == Backend::Wayland ? BackendAttempt::WaylandOnly : BackendAttempt::X11Only;
@@ -10,4 +10,4 @@ BackendAttempt ChooseBackend(std::optional<Backend> forced, const char* waylandD
   return named ? BackendAttempt::WaylandThenX11 : BackendAttempt::X11Only;
 }
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

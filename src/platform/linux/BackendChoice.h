@@ -4,7 +4,7 @@
 
 #include "platform/linux/CommandLine.h"
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
 // Which display systems the saver tries, in order.
 enum class BackendAttempt {
@@ -17,4 +17,4 @@ enum class BackendAttempt {
 // or empty: unset).
 BackendAttempt ChooseBackend(std::optional<Backend> forced, const char* waylandDisplay);
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
 const std::vector<OptionRow>& OptionTable() {
   static const std::vector<OptionRow> table = {
@@ -199,4 +199,4 @@ std::string UsageText() {
   return text;
 }
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

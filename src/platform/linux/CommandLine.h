@@ -7,7 +7,7 @@
 
 #include "shell/StartUp.h"
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
 // How the Linux saver was asked to run.
 enum class RunKind {
@@ -61,4 +61,4 @@ std::string UsageText();
 // The table's row of a run kind (its name for messages).
 const OptionRow& RowOf(RunKind kind);
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

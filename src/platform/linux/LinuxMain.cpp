@@ -28,21 +28,21 @@ int main(int argc, char** argv) {
   using namespace parqueta;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   std::string error;
-  const auto line = desktop::ParseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"), error);
+  const auto line = linux::ParseCommandLine(arguments, std::getenv("XSCREENSAVER_WINDOW"), error);
   if (!line) {
     std::fprintf(stderr, "parqueta: %s\n", error.c_str());
     return kExitUsage;
   }
-  if (line->kind == desktop::RunKind::Help) {
-    std::fputs(desktop::UsageText().c_str(), stdout);
+  if (line->kind == linux::RunKind::Help) {
+    std::fputs(linux::UsageText().c_str(), stdout);
     return kExitOk;
   }
   const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
-  const desktop::BackendAttempt attempt = desktop::ChooseBackend(line->backend, waylandDisplay);
-  if (attempt != desktop::BackendAttempt::X11Only) {
+  const linux::BackendAttempt attempt = linux::ChooseBackend(line->backend, waylandDisplay);
+  if (attempt != linux::BackendAttempt::X11Only) {
     wayland::UniqueDisplay display(wl_display_connect(nullptr));
     if (display) return wayland::RunOnWayland(std::move(display), *line, &RunAboutBoxOnX11);
-    if (attempt == desktop::BackendAttempt::WaylandOnly) {
+    if (attempt == linux::BackendAttempt::WaylandOnly) {
       std::fprintf(stderr, "parqueta: cannot connect to the Wayland compositor %s\n",
                    waylandDisplay != nullptr && *waylandDisplay != '\0' ? waylandDisplay
                                                                       : "wayland-0 (WAYLAND_DISPLAY is not set)");

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
 LocalTime LocalNow() {
   timespec now{};
@@ -13,4 +13,4 @@ LocalTime LocalNow() {
           local.tm_min,         local.tm_sec,     static_cast<int>(now.tv_nsec / 1000000)};
 }
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

@@ -2,9 +2,9 @@
 
 #include "common/LocalTime.h"
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
 // The local date and time now, to the millisecond.
 LocalTime LocalNow();
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

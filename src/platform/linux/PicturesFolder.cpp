@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::string PicturesFolder(const EnvironmentLookup& lookup) {
   return home + "/Pictures";
 }
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

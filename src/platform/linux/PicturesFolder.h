@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
 // The folder a Linux user keeps pictures in, first found of:
 //   1. XDG_PICTURES_DIR in the environment, if absolute;
@@ -20,4 +20,4 @@ std::string PicturesFolder(const EnvironmentLookup& lookup);
 // expanded; empty when the file does not set it.
 std::string PicturesFolderFromUserDirs(const std::string& userDirs, const std::string& home);
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <iterator>
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
 namespace {
 volatile sig_atomic_t raised = 0;
@@ -60,4 +60,4 @@ SignalPipe::~SignalPipe() {
 
 bool SignalPipe::Raised() const { return raised != 0; }
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
 // Turns SIGTERM, SIGINT and SIGHUP into a readable pipe, so an event loop that
 // polls it ends cleanly (and exits 0) instead of dying mid-frame. A signal that
@@ -28,4 +28,4 @@ class SignalPipe {
   bool installed_[3] = {};
 };
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

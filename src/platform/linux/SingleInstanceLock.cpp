@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
 namespace {
 
@@ -101,4 +101,4 @@ bool SingleInstanceLock::Acquire() {
   return true;
 }
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
 // One saver at a time per user: an flock on a file in $XDG_RUNTIME_DIR, else in
 // a folder of our own under /tmp (parqueta-UID, mode 0700). The lock dies with
@@ -38,4 +38,4 @@ class SingleInstanceLock {
   int fd_ = -1;
 };
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

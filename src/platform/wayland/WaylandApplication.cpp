@@ -7,7 +7,7 @@
 #include <cstring>
 #include <optional>
 
-#include "LayerShellProtocol.h"
+#include "WaylandLayerShellProtocol.h"
 #include "WaylandSurface.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"

@@ -12,7 +12,7 @@
 #include "WaylandSeat.h"
 #include "platform/linux/SignalPipe.h"
 #include "shell/ExitStatus.h"
-#include "platform/linux/DesktopServices.h"
+#include "platform/linux/LinuxServices.h"
 
 namespace parqueta::wayland {
 
@@ -21,7 +21,7 @@ class WaylandSurface;
 // The saver program on one Wayland compositor: it owns the connection and the
 // globals it binds (outputs, seats, the shells and managers), offers the shell
 // its services, and runs the one event loop.
-class WaylandApplication final : public desktop::DesktopServices {
+class WaylandApplication final : public linux::LinuxServices {
  public:
   explicit WaylandApplication(UniqueDisplay display);
   ~WaylandApplication() override;
@@ -76,7 +76,7 @@ class WaylandApplication final : public desktop::DesktopServices {
   bool WaitAndDispatch();
 
   UniqueDisplay display_;
-  desktop::SignalPipe signals_;
+  linux::SignalPipe signals_;
   UniqueRegistry registry_;
   UniqueCompositor compositor_;
   UniqueShm shm_;

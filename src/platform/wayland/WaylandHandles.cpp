@@ -1,6 +1,6 @@
 #include "WaylandHandles.h"
 
-#include "LayerShellProtocol.h"
+#include "WaylandLayerShellProtocol.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"

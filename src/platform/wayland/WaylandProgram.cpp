@@ -26,9 +26,9 @@ int WaylandProgram::RunSaver() {
   return wayland::RunSaver(application);
 }
 
-int RunOnWayland(UniqueDisplay display, const desktop::CommandLine& line, std::function<int()> runAboutBox) {
-  if (line.kind != desktop::RunKind::StartUp) {
-    const std::string option = desktop::RowOf(line.kind).name;
+int RunOnWayland(UniqueDisplay display, const linux::CommandLine& line, std::function<int()> runAboutBox) {
+  if (line.kind != linux::RunKind::StartUp) {
+    const std::string option = linux::RowOf(line.kind).name;
     std::fprintf(stderr, "parqueta: %s draws on an X11 window and cannot be used on Wayland (--backend x11 forces X11)\n",
                  option.c_str());
     return kExitUsage;

@@ -4,7 +4,7 @@
 
 #include "WaylandHandles.h"
 #include "platform/linux/CommandLine.h"
-#include "platform/linux/DesktopProgram.h"
+#include "platform/linux/LinuxProgram.h"
 
 namespace parqueta::wayland {
 
@@ -12,7 +12,7 @@ namespace parqueta::wayland {
 // an X11 and a Wayland copy never run together), the saver on every output, and
 // the About box through the function given (it is an X11 window, shown by
 // XWayland).
-class WaylandProgram final : public desktop::DesktopProgram {
+class WaylandProgram final : public linux::LinuxProgram {
  public:
   WaylandProgram(UniqueDisplay display, std::function<int()> runAboutBox);
 
@@ -28,6 +28,6 @@ class WaylandProgram final : public desktop::DesktopProgram {
 // The saver on the compositor it is connected to, as the command line asks; the
 // options that draw on X11 windows are refused with a usage status. Gives the
 // exit status.
-int RunOnWayland(UniqueDisplay display, const desktop::CommandLine& line, std::function<int()> runAboutBox);
+int RunOnWayland(UniqueDisplay display, const linux::CommandLine& line, std::function<int()> runAboutBox);
 
 }  // namespace parqueta::wayland

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "LayerShellProtocol.h"
-#include "ScreenCopy.h"
+#include "WaylandLayerShellProtocol.h"
+#include "WaylandScreenCopy.h"
 #include "WaylandApplication.h"
 #include "WaylandOutput.h"
 #include "fractional-scale-v1-client-protocol.h"

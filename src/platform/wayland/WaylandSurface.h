@@ -7,9 +7,9 @@
 #include <memory>
 #include <utility>
 
-#include "AreaList.h"
-#include "BufferPlan.h"
-#include "ShmBuffer.h"
+#include "WaylandAreaList.h"
+#include "WaylandBufferPlan.h"
+#include "WaylandShmBuffer.h"
 #include "WaylandHandles.h"
 #include "shell/FormMain.h"
 #include "shell/SaverSurface.h"

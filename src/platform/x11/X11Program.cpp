@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Application.h"
-#include "SaverModes.h"
+#include "X11Application.h"
+#include "X11SaverModes.h"
 #include "about/AboutWindow.h"
 #include "shell/ExitStatus.h"
 
@@ -29,7 +29,7 @@ int X11Program::RunAboutBox() {
 int X11Program::RunSaver() {
   UniqueDisplay display = OpenDisplayOrSay();
   if (!display) return kExitNoDisplay;
-  Application application(std::move(display));
+  X11Application application(std::move(display));
   return RunFullScreen(application);
 }
 

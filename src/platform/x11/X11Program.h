@@ -1,13 +1,13 @@
 #pragma once
 
-#include "XHandles.h"
-#include "platform/linux/DesktopProgram.h"
+#include "X11Handles.h"
+#include "platform/linux/LinuxProgram.h"
 
 namespace parqueta::x11 {
 
 // Start-up on an X server: the display is opened only when the About box or
 // the saver needs it.
-class X11Program final : public desktop::DesktopProgram {
+class X11Program final : public linux::LinuxProgram {
  protected:
   int RunAboutBox() override;
   int RunSaver() override;

@@ -1,14 +1,14 @@
 #include "X11Run.h"
 
-#include "Application.h"
-#include "SaverModes.h"
+#include "X11Application.h"
+#include "X11SaverModes.h"
 #include "X11Program.h"
 #include "shell/ExitStatus.h"
 
 namespace parqueta::x11 {
 
-int RunOnX11(const desktop::CommandLine& line) {
-  using desktop::RunKind;
+int RunOnX11(const linux::CommandLine& line) {
+  using linux::RunKind;
   if (line.kind == RunKind::StartUp) {
     X11Program program;
     return RunProgram(program, line.startUpArguments);
@@ -16,7 +16,7 @@ int RunOnX11(const desktop::CommandLine& line) {
   UniqueDisplay display = OpenDisplayOrSay();
   if (!display) return kExitNoDisplay;
   const Window root = DefaultRootWindow(display.get());
-  Application application(std::move(display));
+  X11Application application(std::move(display));
   switch (line.kind) {
     case RunKind::Root:
       return RunEmbedded(application, EmbeddedTarget::ForeignWindow, root);

@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-#include "Application.h"
-#include "DisplayErrors.h"
-#include "XErrorTrap.h"
+#include "X11Application.h"
+#include "X11DisplayErrors.h"
+#include "X11ErrorTrap.h"
 
 namespace parqueta::x11 {
 
@@ -35,7 +35,7 @@ std::string WindowName(Window window) {
 
 }  // namespace
 
-X11Surface::X11Surface(Application& application, Window window, Visual* visual, int depth, const Rect& area)
+X11Surface::X11Surface(X11Application& application, Window window, Visual* visual, int depth, const Rect& area)
     : application_(application),
       window_(window),
       visual_(visual),
@@ -45,7 +45,7 @@ X11Surface::X11Surface(Application& application, Window window, Visual* visual, 
   application_.Register(*this);
 }
 
-std::unique_ptr<X11Surface> X11Surface::ForMonitor(Application& application, const Rect& monitor) {
+std::unique_ptr<X11Surface> X11Surface::ForMonitor(X11Application& application, const Rect& monitor) {
   Display* display = application.XDisplay();
   XSetWindowAttributes attributes{};
   // Override-redirect: no window manager moves or decorates it, so it covers its
@@ -70,7 +70,7 @@ std::unique_ptr<X11Surface> X11Surface::ForMonitor(Application& application, con
   return surface;
 }
 
-std::unique_ptr<X11Surface> X11Surface::OwnWindow(Application& application) {
+std::unique_ptr<X11Surface> X11Surface::OwnWindow(X11Application& application) {
   Display* display = application.XDisplay();
   const int screen = DefaultScreen(display);
   XSetWindowAttributes attributes{};
@@ -95,7 +95,7 @@ std::unique_ptr<X11Surface> X11Surface::OwnWindow(Application& application) {
   return surface;
 }
 
-Result<std::unique_ptr<X11Surface>> X11Surface::Foreign(Application& application, Window window) {
+Result<std::unique_ptr<X11Surface>> X11Surface::Foreign(X11Application& application, Window window) {
   using Made = Result<std::unique_ptr<X11Surface>>;
   Display* display = application.XDisplay();
   // From the first request on: the owner may destroy its window at any moment.

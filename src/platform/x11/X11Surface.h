@@ -5,14 +5,14 @@
 #include <chrono>
 #include <memory>
 
-#include "XHandles.h"
-#include "XImageBuffer.h"
+#include "X11Handles.h"
+#include "X11ImageBuffer.h"
 #include "shell/FormMain.h"
 #include "shell/SaverSurface.h"
 
 namespace parqueta::x11 {
 
-class Application;
+class X11Application;
 
 using Clock = std::chrono::steady_clock;
 
@@ -23,12 +23,12 @@ using Clock = std::chrono::steady_clock;
 class X11Surface final : public SaverSurface {
  public:
   // A borderless window covering the monitor exactly, above everything.
-  static std::unique_ptr<X11Surface> ForMonitor(Application& application, const Rect& monitor);
+  static std::unique_ptr<X11Surface> ForMonitor(X11Application& application, const Rect& monitor);
   // An ordinary resizable window with a title, closed by its window manager.
-  static std::unique_ptr<X11Surface> OwnWindow(Application& application);
+  static std::unique_ptr<X11Surface> OwnWindow(X11Application& application);
   // Another program's window (or the root window), checked first: it must exist,
   // take output, and have a visual the saver can paint on.
-  static Result<std::unique_ptr<X11Surface>> Foreign(Application& application, Window window);
+  static Result<std::unique_ptr<X11Surface>> Foreign(X11Application& application, Window window);
   ~X11Surface() override;
   X11Surface(const X11Surface&) = delete;
   X11Surface& operator=(const X11Surface&) = delete;
@@ -58,9 +58,9 @@ class X11Surface final : public SaverSurface {
   void Hide() override;
 
  private:
-  X11Surface(Application& application, Window window, Visual* visual, int depth, const Rect& area);
+  X11Surface(X11Application& application, Window window, Visual* visual, int depth, const Rect& area);
 
-  Application& application_;
+  X11Application& application_;
   Window window_;
   UniqueWindow owned_;
   UniqueGc gc_;

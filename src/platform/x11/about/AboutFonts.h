@@ -7,7 +7,7 @@
 
 #include "about/AboutFontList.h"
 #include "about/LabelFit.h"
-#include "platform/x11/XHandles.h"
+#include "platform/x11/X11Handles.h"
 
 namespace parqueta {
 class TFormSettings;

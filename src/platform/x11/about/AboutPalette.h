@@ -2,7 +2,7 @@
 
 #include <X11/Xlib.h>
 
-#include "platform/x11/XHandles.h"
+#include "platform/x11/X11Handles.h"
 
 namespace parqueta::x11 {
 

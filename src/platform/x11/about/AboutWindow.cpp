@@ -17,9 +17,9 @@
 #include "XdgOpen.h"
 #include "about/AboutContent.h"
 #include "about/AboutGeometry.h"
-#include "platform/x11/Monitors.h"
+#include "platform/x11/X11Monitors.h"
 #include "platform/linux/SignalPipe.h"
-#include "platform/x11/XErrorTrap.h"
+#include "platform/x11/X11ErrorTrap.h"
 
 namespace parqueta::x11 {
 
@@ -38,7 +38,7 @@ std::optional<AboutFocusable> FocusableOf(const AboutControl& control) {
 unsigned Extent(int pixels) { return static_cast<unsigned>(std::max(1, pixels)); }
 
 // Waits for X events or a signal; false once a signal asked the program to end.
-bool WaitForInput(Display* display, const desktop::SignalPipe& signals) {
+bool WaitForInput(Display* display, const linux::SignalPipe& signals) {
   while (!signals.Raised()) {
     if (XPending(display) > 0) return true;
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {signals.ReadEnd(), POLLIN, 0}};
@@ -352,7 +352,7 @@ void AboutWindow::Handle(XEvent& event) {
 
 int RunAboutWindow(Display* display) {
   // First, so that a signal from here on ends the box the clean way.
-  const desktop::SignalPipe signals;
+  const linux::SignalPipe signals;
   int status = 1;
   {
     AboutWindow window(display, AboutDpi(display, DefaultScreen(display)));

@@ -11,7 +11,7 @@
 #include "ControlWindow.h"
 #include "about/AboutInput.h"
 #include "about/FormSettings.h"
-#include "platform/x11/XHandles.h"
+#include "platform/x11/X11Handles.h"
 
 namespace parqueta::x11 {
 

@@ -6,7 +6,7 @@
 
 #include "about/AboutControls.h"
 #include "about/AboutFocus.h"
-#include "platform/x11/XHandles.h"
+#include "platform/x11/X11Handles.h"
 
 namespace parqueta::x11 {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "about/DisplayDpi.h"
-#include "platform/x11/XHandles.h"
+#include "platform/x11/X11Handles.h"
 
 namespace parqueta::x11 {
 

@@ -1,4 +1,4 @@
-#include "PixelLayout.h"
+#include "X11PixelLayout.h"
 
 #include <X11/X.h>
 

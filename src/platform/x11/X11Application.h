@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/linux/SignalPipe.h"
-#include "XHandles.h"
+#include "X11Handles.h"
 #include "shell/ExitStatus.h"
-#include "platform/linux/DesktopServices.h"
+#include "platform/linux/LinuxServices.h"
 
 namespace parqueta::x11 {
 
@@ -18,12 +18,12 @@ class X11Surface;
 // cursor, the pointer shape over its windows and the decision to end, offers the
 // shell its services, and runs the one event loop of every mode (full screen,
 // the root window, another program's window, a window of its own).
-class Application final : public desktop::DesktopServices {
+class X11Application final : public linux::LinuxServices {
  public:
-  explicit Application(UniqueDisplay display);
-  ~Application() override;
-  Application(const Application&) = delete;
-  Application& operator=(const Application&) = delete;
+  explicit X11Application(UniqueDisplay display);
+  ~X11Application() override;
+  X11Application(const X11Application&) = delete;
+  X11Application& operator=(const X11Application&) = delete;
 
   Display* XDisplay() const { return display_.get(); }
   Atom DeleteWindowAtom() const { return deleteWindow_; }
@@ -54,7 +54,7 @@ class Application final : public desktop::DesktopServices {
 
   UniqueDisplay display_;
   // Before anything slow (grabs can take a while), so a SIGTERM then still ends cleanly.
-  desktop::SignalPipe signals_;
+  linux::SignalPipe signals_;
   UniqueCursor blankCursor_;
   Atom wmProtocols_ = 0;
   Atom deleteWindow_ = 0;

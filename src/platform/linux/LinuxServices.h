@@ -6,13 +6,13 @@
 
 #include "shell/SaverServices.h"
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
 // What the saver gets alike from both Linux backends: the local clock, snapshots
 // as PNG files in Parqueta under the user's pictures folder, written whole,
 // messages on stdout and errors on stderr. A backend adds the pointer and the
 // end of the program.
-class DesktopServices : public SaverServices {
+class LinuxServices : public SaverServices {
  public:
   LocalTime Now() const override;
   // The one place: Parqueta in the user's pictures folder.
@@ -24,4 +24,4 @@ class DesktopServices : public SaverServices {
   void ShowError(const std::string& text) override;
 };
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

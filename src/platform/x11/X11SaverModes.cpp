@@ -1,15 +1,15 @@
-#include "SaverModes.h"
+#include "X11SaverModes.h"
 
 #include <memory>
 #include <vector>
 
-#include "Monitors.h"
+#include "X11Monitors.h"
 #include "X11Surface.h"
 #include "shell/SaverSession.h"
 
 namespace parqueta::x11 {
 
-int RunFullScreen(Application& application) {
+int RunFullScreen(X11Application& application) {
   std::vector<std::unique_ptr<X11Surface>> surfaces;
   for (const Rect& monitor : MonitorRects(application.XDisplay())) {
     surfaces.push_back(X11Surface::ForMonitor(application, monitor));
@@ -32,7 +32,7 @@ int RunFullScreen(Application& application) {
   return application.Run();
 }
 
-int RunEmbedded(Application& application, EmbeddedTarget target, Window window) {
+int RunEmbedded(X11Application& application, EmbeddedTarget target, Window window) {
   std::unique_ptr<X11Surface> surface;
   if (target == EmbeddedTarget::OwnWindow) {
     surface = X11Surface::OwnWindow(application);

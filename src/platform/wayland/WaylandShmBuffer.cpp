@@ -1,4 +1,4 @@
-#include "ShmBuffer.h"
+#include "WaylandShmBuffer.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -2,13 +2,13 @@
 
 #include <X11/Xlib.h>
 
-#include "Application.h"
+#include "X11Application.h"
 
 namespace parqueta::x11 {
 
 // "/s": a window on every monitor, the keyboard and pointer taken, until the
 // user moves, clicks or types. Gives the exit status.
-int RunFullScreen(Application& application);
+int RunFullScreen(X11Application& application);
 
 // Where the saver draws when it does not take the whole screen.
 enum class EmbeddedTarget {
@@ -18,6 +18,6 @@ enum class EmbeddedTarget {
 
 // Drawing only: whoever owns the window owns the input, and ends the saver by a
 // signal or by taking the window away. Gives the exit status.
-int RunEmbedded(Application& application, EmbeddedTarget target, Window window);
+int RunEmbedded(X11Application& application, EmbeddedTarget target, Window window);
 
 }  // namespace parqueta::x11

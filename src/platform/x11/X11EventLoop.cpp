@@ -1,4 +1,4 @@
-#include "EventLoop.h"
+#include "X11EventLoop.h"
 
 #include <poll.h>
 
@@ -6,7 +6,7 @@
 
 namespace parqueta::x11 {
 
-bool WaitForWork(Display* display, const desktop::SignalPipe& signals,
+bool WaitForWork(Display* display, const linux::SignalPipe& signals,
                  std::optional<std::chrono::steady_clock::time_point> nextTimer) {
   if (signals.Raised()) return false;
   if (XPending(display) > 0) return true;  // also sends what is queued

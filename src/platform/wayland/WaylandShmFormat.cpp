@@ -1,4 +1,4 @@
-#include "ShmFormat.h"
+#include "WaylandShmFormat.h"
 
 #include <wayland-client-protocol.h>
 

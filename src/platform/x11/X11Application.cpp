@@ -1,13 +1,13 @@
-#include "Application.h"
+#include "X11Application.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <thread>
 
-#include "DisplayErrors.h"
-#include "EventLoop.h"
-#include "KeyTranslation.h"
+#include "X11DisplayErrors.h"
+#include "X11EventLoop.h"
+#include "X11KeyTranslation.h"
 #include "X11Surface.h"
 #include "common/StdioFile.h"
 
@@ -31,31 +31,31 @@ Rect ExposedArea(const XExposeEvent& expose) {
 
 }  // namespace
 
-Application::Application(UniqueDisplay display)
+X11Application::X11Application(UniqueDisplay display)
     : display_(std::move(display)),
       blankCursor_(MakeBlankCursor(display_.get())),
       wmProtocols_(XInternAtom(display_.get(), "WM_PROTOCOLS", False)),
       deleteWindow_(XInternAtom(display_.get(), "WM_DELETE_WINDOW", False)) {}
 
-Application::~Application() {
+X11Application::~X11Application() {
   XUngrabPointer(display_.get(), CurrentTime);
   XUngrabKeyboard(display_.get(), CurrentTime);
   blankCursor_.Reset();
   XSync(display_.get(), False);
 }
 
-void Application::Register(X11Surface& surface) { surfaces_.push_back(&surface); }
+void X11Application::Register(X11Surface& surface) { surfaces_.push_back(&surface); }
 
-void Application::Unregister(X11Surface& surface) { std::erase(surfaces_, &surface); }
+void X11Application::Unregister(X11Surface& surface) { std::erase(surfaces_, &surface); }
 
-X11Surface* Application::Find(Window window) const {
+X11Surface* X11Application::Find(Window window) const {
   for (X11Surface* surface : surfaces_) {
     if (surface->Handle() == window && window != 0) return surface;
   }
   return nullptr;
 }
 
-void Application::FocusLastMapped() {
+void X11Application::FocusLastMapped() {
   for (auto it = surfaces_.rbegin(); it != surfaces_.rend(); ++it) {
     if ((*it)->Mapped() && (*it)->OwnedWindow()) {
       XSetInputFocus(display_.get(), (*it)->Handle(), RevertToParent, CurrentTime);
@@ -64,7 +64,7 @@ void Application::FocusLastMapped() {
   }
 }
 
-bool Application::GrabInput(Window window) {
+bool X11Application::GrabInput(Window window) {
   Display* display = display_.get();
   // Another client (a menu, a screen locker) may hold a grab for a moment.
   for (int attempt = 0; attempt < 20 && !signals_.Raised(); ++attempt) {
@@ -78,13 +78,13 @@ bool Application::GrabInput(Window window) {
   return false;
 }
 
-void Application::TerminateWithError(const std::string& reason) {
+void X11Application::TerminateWithError(const std::string& reason) {
   ShowError(reason);
   status_ = kExitFailure;
   quit_ = true;
 }
 
-void Application::SetApplicationPointer(PointerShape shape) {
+void X11Application::SetApplicationPointer(PointerShape shape) {
   pointer_ = shape;
   for (X11Surface* surface : surfaces_) {
     if (!surface->OwnedWindow()) continue;  // another program's pointer is its own
@@ -98,7 +98,7 @@ void Application::SetApplicationPointer(PointerShape shape) {
   XFlush(display_.get());
 }
 
-void Application::Dispatch(XEvent& event) {
+void X11Application::Dispatch(XEvent& event) {
   if (event.type == MappingNotify) {
     // A new keyboard layout or modifier map: key presses are read with it from now on.
     XRefreshKeyboardMapping(&event.xmapping);
@@ -150,7 +150,7 @@ void Application::Dispatch(XEvent& event) {
   }
 }
 
-void Application::RunDueTimers() {
+void X11Application::RunDueTimers() {
   const Clock::time_point now = Clock::now();
   // Indexed: a tick never adds or removes surfaces, but it may end the program.
   for (std::size_t i = 0; i < surfaces_.size() && !quit_; ++i) {
@@ -158,7 +158,7 @@ void Application::RunDueTimers() {
   }
 }
 
-int Application::Run() {
+int X11Application::Run() {
   Display* display = display_.get();
   const DisplayErrors& errors = DisplayErrors::Of(display);
   const auto over = [&] { return quit_ || errors.LostWindow() != 0; };

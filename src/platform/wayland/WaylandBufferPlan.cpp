@@ -1,4 +1,4 @@
-#include "BufferPlan.h"
+#include "WaylandBufferPlan.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Monitors.h"
+#include "X11Monitors.h"
 
 #include <X11/extensions/Xrandr.h>
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "PixelLayout.h"
+#include "X11PixelLayout.h"
 #include "common/Result.h"
 #include "engine/Picture.h"
 

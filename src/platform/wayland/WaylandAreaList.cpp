@@ -1,4 +1,4 @@
-#include "AreaList.h"
+#include "WaylandAreaList.h"
 
 namespace parqueta::wayland {
 

@@ -5,13 +5,13 @@
 #include "SingleInstanceLock.h"
 #include "shell/StartUp.h"
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
 // Start-up on a Linux desktop, whichever the display system: the one lock that
 // keeps an X11 and a Wayland copy from running together, an unknown switch
 // reported on stderr with the usage status, and the mode the command line
 // chose. A backend says only how it shows the About box and the saver.
-class DesktopProgram : public ProgramHost {
+class LinuxProgram : public ProgramHost {
  public:
   bool AcquireSingleInstance() final { return lock_.Acquire(); }
   void ShowAboutBox() final { mode_ = Mode::About; }
@@ -30,4 +30,4 @@ class DesktopProgram : public ProgramHost {
   SingleInstanceLock lock_;
 };
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

@@ -1,4 +1,4 @@
-#include "XImageBuffer.h"
+#include "X11ImageBuffer.h"
 
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-#include "XErrorTrap.h"
+#include "X11ErrorTrap.h"
 
 namespace parqueta::x11 {
 

@@ -1,4 +1,4 @@
-#include "DisplayErrors.h"
+#include "X11DisplayErrors.h"
 
 #include <X11/Xlibint.h>
 

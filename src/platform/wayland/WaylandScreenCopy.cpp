@@ -1,4 +1,4 @@
-#include "ScreenCopy.h"
+#include "WaylandScreenCopy.h"
 
 #include <poll.h>
 
@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "ShmBuffer.h"
-#include "ShmFormat.h"
+#include "WaylandShmBuffer.h"
+#include "WaylandShmFormat.h"
 #include "WaylandApplication.h"
 #include "WaylandOutput.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"

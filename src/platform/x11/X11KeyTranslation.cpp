@@ -1,4 +1,4 @@
-#include "KeyTranslation.h"
+#include "X11KeyTranslation.h"
 
 #include <X11/Xutil.h>
 #include <xkbcommon/xkbcommon.h>

@@ -1,4 +1,4 @@
-#include "DesktopServices.h"
+#include "LinuxServices.h"
 
 #include <cstdio>
 #include <system_error>
@@ -7,31 +7,31 @@
 #include "PicturesFolder.h"
 #include "common/StdioFile.h"
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
-LocalTime DesktopServices::Now() const { return LocalNow(); }
+LocalTime LinuxServices::Now() const { return LocalNow(); }
 
-std::vector<Result<std::filesystem::path>> DesktopServices::SnapshotFolders() const {
+std::vector<Result<std::filesystem::path>> LinuxServices::SnapshotFolders() const {
   return {Result<std::filesystem::path>::Ok(std::filesystem::path(PicturesFolder()) / "Parqueta")};
 }
 
-Outcome DesktopServices::CreateFolder(const std::filesystem::path& folder) {
+Outcome LinuxServices::CreateFolder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return Outcome::Fail("cannot create folder " + Quoted(PathText(folder)) + ": " + error.message());
   return Outcome::Ok();
 }
 
-Outcome DesktopServices::SavePicture(const Picture& picture, const std::filesystem::path& path,
+Outcome LinuxServices::SavePicture(const Picture& picture, const std::filesystem::path& path,
                                      ImageFormat format) {
   return SavePictureFile(picture, path, format);
 }
 
-void DesktopServices::ShowMessage(const std::string& text) {
+void LinuxServices::ShowMessage(const std::string& text) {
   std::printf("%s\n", text.c_str());
   std::fflush(stdout);
 }
 
-void DesktopServices::ShowError(const std::string& text) { std::fprintf(stderr, "parqueta: %s\n", text.c_str()); }
+void LinuxServices::ShowError(const std::string& text) { std::fprintf(stderr, "parqueta: %s\n", text.c_str()); }
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux

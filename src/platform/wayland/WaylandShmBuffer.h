@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "AreaList.h"
+#include "WaylandAreaList.h"
 #include "WaylandHandles.h"
 #include "common/Result.h"
 

@@ -1,4 +1,4 @@
-#include "XErrorTrap.h"
+#include "X11ErrorTrap.h"
 
 namespace parqueta::x11 {
 

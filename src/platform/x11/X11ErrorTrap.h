@@ -2,7 +2,7 @@
 
 #include <X11/Xlib.h>
 
-#include "DisplayErrors.h"
+#include "X11DisplayErrors.h"
 
 namespace parqueta::x11 {
 

@@ -1,17 +1,17 @@
-#include "DesktopProgram.h"
+#include "LinuxProgram.h"
 
 #include <cstdio>
 
 #include "shell/ExitStatus.h"
 
-namespace parqueta::desktop {
+namespace parqueta::linux {
 
-void DesktopProgram::ShowUnrecognisedSwitch(const std::string& message) {
+void LinuxProgram::ShowUnrecognisedSwitch(const std::string& message) {
   std::fprintf(stderr, "parqueta: %s\n", message.c_str());
   mode_ = Mode::Unrecognised;
 }
 
-int DesktopProgram::RunMessageLoop() {
+int LinuxProgram::RunMessageLoop() {
   switch (mode_) {
     case Mode::Nothing:
       return kExitOk;
@@ -25,4 +25,4 @@ int DesktopProgram::RunMessageLoop() {
   return RunSaver();
 }
 
-}  // namespace parqueta::desktop
+}  // namespace parqueta::linux
