@@ -84,23 +84,20 @@ void TFormMain::FormMouseMove(int x, int y) {
 
 void TFormMain::FormMouseDown() { Close(); }
 
-void TFormMain::KeyTyped(char32_t character, bool altHeld) {
+void TFormMain::FormKeyPress(char32_t character, bool altHeld) {
   // Keys that type nothing (Shift, the arrows, function keys) never count; Tab
   // moves the focus in a form rather than typing, and a key pressed with Alt is a
   // system key.
   if (character == 0 || character == kTab || altHeld) return;
-  FormKeyPress(character);
-}
-
-void TFormMain::FormKeyPress(char32_t key) {
   Close();
-  if (key == U' ') Snapshot();
+  if (character == U' ') Snapshot();
 }
 
 void TFormMain::Close() {
   if (mainWindow_) {
     services_.Terminate();
   } else {
+    hidden_ = true;
     surface_.Hide();
   }
 }

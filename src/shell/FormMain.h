@@ -33,10 +33,9 @@ class TFormMain {
   void FormMouseMove(int x, int y);
   void FormMouseDown();
   // A key press as the platform reports it: the character it types (0 for none)
-  // and whether Alt was held. Decides which presses count as typing.
-  void KeyTyped(char32_t character, bool altHeld);
-  // Any key that produces a character.
-  void FormKeyPress(char32_t key);
+  // and whether Alt was held. Only typing counts: not Tab, not a key pressed with
+  // Alt, not a key that types nothing.
+  void FormKeyPress(char32_t character, bool altHeld);
   void Timer1Timer();
   // The surface now covers another size: a new picture keeps what was painted so
   // far and the pattern is set up afresh for it.
@@ -48,6 +47,8 @@ class TFormMain {
 
   const PatternEngine& Engine() const { return engine_; }
   bool Shown() const { return shown_; }
+  // Shown and not hidden since by a click or a key.
+  bool Visible() const { return shown_ && !hidden_; }
   bool MainWindow() const { return mainWindow_; }
   // The main window's monitor has gone: this window's close now ends the program.
   void MakeMainWindow() { mainWindow_ = true; }
@@ -69,6 +70,7 @@ class TFormMain {
   PatternEngine engine_;
   Picture* picture_ = nullptr;
   bool shown_ = false;
+  bool hidden_ = false;
 };
 
 }  // namespace parqueta

@@ -78,6 +78,16 @@ TFormMain* SaverSession::WindowOf(const SaverSurface& surface) {
   return nullptr;
 }
 
+SaverSurface* SaverSession::KeyboardTarget(const SaverSurface* focused) const {
+  for (const Entry& entry : windows_) {
+    if (entry.surface == focused && entry.form->Visible()) return entry.surface;
+  }
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+    if (it->form->Visible()) return it->surface;
+  }
+  return nullptr;
+}
+
 Outcome SaverSession::Start() {
   // All copies first: a window shown early must not appear in a later window's
   // copy where monitors overlap.

@@ -48,6 +48,12 @@ class SaverSession {
   // cannot be made, nothing is shown and the reason comes back.
   Outcome Start();
 
+  // Where a key goes: the focused window while it is visible, else the visible
+  // window added last (a hidden window must not swallow the keys that would
+  // end the saver, and a system may leave the keyboard on it). Null when no
+  // window is visible.
+  SaverSurface* KeyboardTarget(const SaverSurface* focused) const;
+
   std::size_t WindowCount() const { return windows_.size(); }
   TFormMain& Window(std::size_t index) { return *windows_[index].form; }
   // The window drawn on this surface; null when the session has none for it.

@@ -27,19 +27,25 @@ std::string DefaultApplicationTitle(const std::string& fileName) {
 }
 
 int RunProgram(ProgramHost& host, const std::vector<std::string>& arguments) {
-  if (!host.AcquireSingleInstance()) return 0;
+  if (!host.AcquireSingleInstance()) return kExitOk;
+  StartOutcome started = StartOutcome::Ok();
   switch (SelectStartMode(arguments)) {
     case StartMode::About:
-      host.ShowAboutBox();
+      started = host.ShowAboutBox();
       break;
     case StartMode::Nothing:
       break;
     case StartMode::Saver:
-      host.StartSaverWindows();
+      started = host.StartSaverWindows();
       break;
     case StartMode::Unrecognised:
       host.ShowUnrecognisedSwitch(UnrecognisedSwitchMessage(arguments.front()));
+      if (const int status = host.UnrecognisedSwitchStatus(); status != kExitOk) return status;
       break;
+  }
+  if (!started.Succeeded()) {
+    if (!started.Reason().empty()) host.ShowStartFailure(started.Reason());
+    return started.EndStatus();
   }
   return host.RunMessageLoop();
 }

@@ -98,7 +98,7 @@ TEST(FormMain, WhichKeyPressesCountAsTyping) {
   };
   for (const Case& c : cases) {
     ShownWindow window;
-    window.form.KeyTyped(c.character, c.alt);
+    window.form.FormKeyPress(c.character, c.alt);
     EXPECT_EQ(window.log, c.closes ? CallLog{"Terminate"} : CallLog{}) << static_cast<unsigned>(c.character);
   }
 }
@@ -118,7 +118,7 @@ TEST(FormMain, TickStopsItsTimerPaintsAndRestartsIt) {
 
 TEST(FormMain, SpaceClosesThenSavesThePictureWithTheTimerStopped) {
   ShownWindow window;
-  window.form.KeyTyped(U' ', false);
+  window.form.FormKeyPress(U' ', false);
   const std::string folder = PathText(std::filesystem::path("Savers") / "data");
   const std::string path = PathText(std::filesystem::path("Savers") / "data" / "Pic20260304050607008.bmp");
   EXPECT_EQ(window.log, (CallLog{"Terminate", "StopTimer", "CreateFolder " + folder, "SavePicture " + path,
@@ -128,7 +128,7 @@ TEST(FormMain, SpaceClosesThenSavesThePictureWithTheTimerStopped) {
 TEST(FormMain, SnapshotTakesTheFormatsExtension) {
   ShownWindow window;
   window.services.format = ImageFormat::Png;
-  window.form.FormKeyPress(U' ');
+  window.form.FormKeyPress(U' ', false);
   EXPECT_EQ(window.log.back(), "StartTimer");
   EXPECT_NE(window.log[3].find("Pic20260304050607008.png"), std::string::npos) << window.log[3];
 }
@@ -136,7 +136,7 @@ TEST(FormMain, SnapshotTakesTheFormatsExtension) {
 TEST(FormMain, SnapshotLeavesAStoppedTimerStopped) {
   ShownWindow window;
   window.surface.timerRunning = false;
-  window.form.FormKeyPress(U' ');
+  window.form.FormKeyPress(U' ', false);
   EXPECT_EQ(window.log.back().rfind("ShowMessage", 0), 0u);
   EXPECT_FALSE(window.surface.timerRunning);
 }
@@ -145,7 +145,7 @@ TEST(FormMain, FailedSnapshotReportsAndDoesNotRestartTheTimer) {
   ShownWindow window;
   const std::string path = PathText(std::filesystem::path("Savers") / "data" / "Pic20260304050607008.bmp");
   window.services.saveFailures[path] = "cannot write data/Pic1.bmp: Permission denied";
-  window.form.FormKeyPress(U' ');
+  window.form.FormKeyPress(U' ', false);
   ASSERT_GE(window.log.size(), 2u);
   EXPECT_EQ(window.log.back(), "ShowError cannot write data/Pic1.bmp: Permission denied");
   EXPECT_FALSE(window.surface.timerRunning);
@@ -216,7 +216,7 @@ TEST(FormMain, SnapshotTriesTheFoldersInTurn) {
     window.services.folders = c.folders;
     window.services.createFailures = c.createFailures;
     window.services.saveFailures = c.saveFailures;
-    window.form.FormKeyPress(U' ');
+    window.form.FormKeyPress(U' ', false);
     CallLog expected{"Terminate", "StopTimer"};
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
     EXPECT_EQ(window.log, expected) << c.what;
@@ -253,7 +253,7 @@ TEST(FormMain, ResizeWithNoPictureEndsWithTheReason) {
   EXPECT_EQ(window.log, (CallLog{"StopTimer", "MakePicture", "TerminateWithError no picture at this depth"}));
   window.log.clear();
   window.form.Timer1Timer();
-  window.form.FormKeyPress(U' ');
+  window.form.FormKeyPress(U' ', false);
   for (const std::string& call : window.log) EXPECT_EQ(call.find("Save"), std::string::npos) << call;
 }
 
@@ -301,7 +301,7 @@ TEST(SaverSession, ClicksAndKeysOnOtherWindowsOnlyHideThem) {
   ASSERT_TRUE(saver.session->Start().Succeeded());
   saver.log.clear();
   saver.other.FormMouseDown();
-  saver.other.KeyTyped(U'x', false);
+  saver.other.FormKeyPress(U'x', false);
   EXPECT_EQ(saver.log, (CallLog{"second Hide", "second Hide"}));
   saver.log.clear();
   saver.main.FormMouseDown();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "FakeSaver.h"
 #include "shell/OutputLayout.h"
@@ -138,6 +139,34 @@ TEST(SaverSessionDisplays, AfterAChangeThePointersNextPositionIsOnlyTheOrigin) {
 
 Output Monitor(const char* name, int left, int top, int width, int height) {
   return {name, {left, top, left + width, top + height}};
+}
+
+// Where a key goes after clicks hid some windows: a hidden window must never
+// swallow the key that would end the saver.
+TEST(SaverSessionKeyboard, AKeyGoesToTheFocusedWindowWhileVisibleElseTheLastVisibleOne) {
+  struct Case {
+    const char* what;
+    std::vector<int> hidden;  // windows clicked away: 1 = second, 2 = third
+    int focused;              // -1: no window of ours has the focus
+    int expected;             // -1: none
+  };
+  const Case cases[] = {
+      {"the focused window, visible", {}, 1, 1},
+      {"the focus elsewhere: the window shown last", {}, -1, 2},
+      {"the focused window hidden: the window shown last", {1}, 1, 2},
+      {"the last one hidden: the one before it", {2}, 2, 1},
+      {"all but the main window hidden", {1, 2}, 2, 0},
+      {"the main window focused while others are hidden", {1}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    RunningOnTwo saver;
+    saver.session->AddWindow(saver.third);
+    FakeSaverSurface* surfaces[] = {&saver.first, &saver.second, &saver.third};
+    for (int index : c.hidden) saver.session->Window(static_cast<std::size_t>(index)).FormMouseDown();
+    const SaverSurface* focused = c.focused < 0 ? nullptr : surfaces[c.focused];
+    const SaverSurface* expected = c.expected < 0 ? nullptr : surfaces[c.expected];
+    EXPECT_EQ(saver.session->KeyboardTarget(focused), expected) << c.what;
+  }
 }
 
 TEST(CompareLayouts, FollowsMonitorsByNameOrElseByArea) {

@@ -45,14 +45,25 @@ class FakeProgramHost : public ProgramHost {
  public:
   bool firstInstance = true;
   int loopStatus = 0;
+  int unrecognisedStatus = 0;
+  StartOutcome aboutStart = StartOutcome::Ok();
+  StartOutcome saverStart = StartOutcome::Ok();
   std::vector<std::string> calls;
   bool AcquireSingleInstance() override {
     calls.push_back("Acquire");
     return firstInstance;
   }
-  void ShowAboutBox() override { calls.push_back("About"); }
-  void StartSaverWindows() override { calls.push_back("Saver"); }
+  StartOutcome ShowAboutBox() override {
+    calls.push_back("About");
+    return aboutStart;
+  }
+  StartOutcome StartSaverWindows() override {
+    calls.push_back("Saver");
+    return saverStart;
+  }
   void ShowUnrecognisedSwitch(const std::string& message) override { calls.push_back("Message " + message); }
+  void ShowStartFailure(const std::string& reason) override { calls.push_back("Failure " + reason); }
+  int UnrecognisedSwitchStatus() const override { return unrecognisedStatus; }
   int RunMessageLoop() override {
     calls.push_back("Loop");
     return loopStatus;
@@ -83,6 +94,44 @@ TEST(StartUp, TheLoopsStatusIsTheProgramsStatus) {
   FakeProgramHost host;
   host.loopStatus = 1;
   EXPECT_EQ(RunProgram(host, {"/s"}), 1);
+}
+
+// A mode that cannot start ends the program in one place: its reason is told,
+// its status returned, and no loop runs.
+TEST(StartUp, AStartThatFailsEndsTheProgramWithItsReasonAndStatus) {
+  using Calls = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    StartOutcome about;
+    StartOutcome saver;
+    int status;
+    Calls expected;
+  };
+  const Case cases[] = {
+      {"no window", {"/s"}, StartOutcome::Ok(), StartOutcome::Fail("cannot make a window"), kExitFailure,
+       {"Acquire", "Saver", "Failure cannot make a window"}},
+      {"no display", {"/s"}, StartOutcome::Ok(), StartOutcome::Fail("cannot open the display", kExitNoDisplay),
+       kExitNoDisplay, {"Acquire", "Saver", "Failure cannot open the display"}},
+      {"no About box", {"/c"}, StartOutcome::Fail("cannot make the About box"), StartOutcome::Ok(), kExitFailure,
+       {"Acquire", "About", "Failure cannot make the About box"}},
+      {"a signal while starting", {"/s"}, StartOutcome::Ok(), StartOutcome::Ended(kExitOk), kExitOk,
+       {"Acquire", "Saver"}},
+  };
+  for (const Case& c : cases) {
+    FakeProgramHost host;
+    host.aboutStart = c.about;
+    host.saverStart = c.saver;
+    EXPECT_EQ(RunProgram(host, c.arguments), c.status) << c.what;
+    EXPECT_EQ(host.calls, c.expected) << c.what;
+  }
+}
+
+TEST(StartUp, AnUnknownSwitchEndsWithThePlatformsStatus) {
+  FakeProgramHost host;
+  host.unrecognisedStatus = kExitUsage;
+  EXPECT_EQ(RunProgram(host, {"/x"}), kExitUsage);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"Acquire", "Message ParamStr(1)=/x"}));
 }
 
 TEST(StartUp, SecondInstanceDoesNothingInAnyMode) {

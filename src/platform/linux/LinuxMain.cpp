@@ -2,6 +2,7 @@
 // X11 (full screen on its own, or inside a screen-saver daemon's window).
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,19 +11,7 @@
 #include "platform/linux/CommandLine.h"
 #include "platform/x11/X11Program.h"
 #include "platform/x11/X11Run.h"
-#include "platform/x11/about/AboutWindow.h"
 #include "shell/ExitStatus.h"
-
-namespace {
-
-// The About box is an X11 window; on Wayland, XWayland shows it.
-int RunAboutBoxOnX11() {
-  const parqueta::x11::UniqueDisplay display = parqueta::x11::OpenDisplayOrSay();
-  if (!display) return parqueta::kExitNoDisplay;
-  return parqueta::x11::RunAboutWindow(display.get());
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace parqueta;
@@ -41,7 +30,10 @@ int main(int argc, char** argv) {
   const linux::BackendAttempt attempt = linux::ChooseBackend(line->backend, waylandDisplay);
   if (attempt != linux::BackendAttempt::X11Only) {
     wayland::UniqueDisplay display(wl_display_connect(nullptr));
-    if (display) return wayland::RunOnWayland(std::move(display), *line, &RunAboutBoxOnX11);
+    if (display) {
+      // The About box is an X11 window; on Wayland, XWayland shows it.
+      return wayland::RunOnWayland(std::move(display), *line, [] { return std::make_unique<x11::X11Program>(); });
+    }
     if (attempt == linux::BackendAttempt::WaylandOnly) {
       std::fprintf(stderr, "parqueta: cannot connect to the Wayland compositor %s\n",
                    waylandDisplay != nullptr && *waylandDisplay != '\0' ? waylandDisplay

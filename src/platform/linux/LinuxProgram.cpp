@@ -8,21 +8,10 @@ namespace parqueta::linux {
 
 void LinuxProgram::ShowUnrecognisedSwitch(const std::string& message) {
   std::fprintf(stderr, "parqueta: %s\n", message.c_str());
-  mode_ = Mode::Unrecognised;
 }
 
-int LinuxProgram::RunMessageLoop() {
-  switch (mode_) {
-    case Mode::Nothing:
-      return kExitOk;
-    case Mode::Unrecognised:
-      return kExitUsage;
-    case Mode::About:
-      return RunAboutBox();
-    case Mode::Saver:
-      break;
-  }
-  return RunSaver();
-}
+void LinuxProgram::ShowStartFailure(const std::string& reason) { std::fprintf(stderr, "parqueta: %s\n", reason.c_str()); }
+
+int LinuxProgram::UnrecognisedSwitchStatus() const { return kExitUsage; }
 
 }  // namespace parqueta::linux

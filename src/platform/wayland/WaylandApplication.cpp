@@ -9,6 +9,7 @@
 
 #include "WaylandLayerShellProtocol.h"
 #include "WaylandSurface.h"
+#include "shell/SaverSession.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
@@ -119,9 +120,10 @@ WaylandSurface* WaylandApplication::Find(wl_surface* surface) const {
 }
 
 WaylandSurface* WaylandApplication::KeyTarget(WaylandSurface* focus) const {
-  if (focus != nullptr && focus->Shown()) return focus;
-  for (auto it = surfaces_.rbegin(); it != surfaces_.rend(); ++it) {
-    if ((*it)->Shown()) return *it;
+  if (session_ == nullptr) return nullptr;
+  const SaverSurface* target = session_->KeyboardTarget(focus);
+  for (WaylandSurface* surface : surfaces_) {
+    if (surface == target) return surface;
   }
   return nullptr;
 }
@@ -137,57 +139,38 @@ void WaylandApplication::SetApplicationPointer(PointerShape shape) {
   for (auto& seat : seats_) seat->UpdatePointer();
 }
 
-void WaylandApplication::RunDueTimers() {
-  const Clock::time_point now = Clock::now();
-  // Indexed: a tick never adds or removes surfaces, but it may end the program.
-  for (std::size_t i = 0; i < surfaces_.size() && !quit_; ++i) {
-    WaylandSurface* surface = surfaces_[i];
-    if (surface->TimerDue(now) && surface->Form() != nullptr) surface->Form()->Timer1Timer();
+bool WaylandApplication::DispatchPending() { return wl_display_dispatch_pending(display_.get()) >= 0; }
+
+linux::LoopConnection::Readiness WaylandApplication::PrepareToSleep() {
+  wl_display* display = display_.get();
+  // Events already queued are handled before the loop may sleep.
+  if (wl_display_prepare_read(display) != 0) return Readiness::EventsWaiting;
+  if (wl_display_flush(display) < 0) {
+    // A full socket sends the rest once it drains; POLLOUT wakes the loop for it.
+    if (errno == EAGAIN) return Readiness::SleepUnsent;
+    wl_display_cancel_read(display);
+    return Readiness::Broken;
   }
+  return Readiness::Sleep;
 }
 
-bool WaylandApplication::WaitAndDispatch() {
-  wl_display* display = display_.get();
-  while (wl_display_prepare_read(display) != 0) {
-    if (wl_display_dispatch_pending(display) < 0) return false;
-  }
-  // A full socket sends the rest once it drains; POLLOUT wakes the loop for it.
-  const bool unsent = wl_display_flush(display) < 0 && errno == EAGAIN;
-  int timeoutMs = -1;
-  std::optional<Clock::time_point> next;
-  for (const WaylandSurface* surface : surfaces_) {
-    if (surface->TimerRunning() && (!next || surface->Due() < *next)) next = surface->Due();
-  }
-  if (next) {
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now());
-    timeoutMs = static_cast<int>(std::clamp<long long>(wait.count(), 0, 60000));
-  }
-  pollfd fds[2] = {{wl_display_get_fd(display), static_cast<short>(POLLIN | (unsent ? POLLOUT : 0)), 0},
-                   {signals_.ReadEnd(), POLLIN, 0}};
-  const int polled = poll(fds, signals_.ReadEnd() >= 0 ? 2 : 1, timeoutMs);
-  if (polled > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
-    if (wl_display_read_events(display) < 0) return false;
-  } else {
-    wl_display_cancel_read(display);
-  }
-  if (wl_display_dispatch_pending(display) < 0) return false;
-  return !signals_.Raised();
+bool WaylandApplication::FinishSleep(bool readable) {
+  if (readable) return wl_display_read_events(display_.get()) >= 0;
+  wl_display_cancel_read(display_.get());
+  return true;
+}
+
+linux::SaverLoop::Ended WaylandApplication::RunUntil(const std::function<bool()>& done,
+                                                     const std::function<void()>& update,
+                                                     linux::Clock::time_point deadline) {
+  return loop_.Run(*this, done, update, deadline);
 }
 
 int WaylandApplication::Run(const std::function<void()>& update) {
-  while (!quit_) {
-    update();
-    if (quit_) break;
-    RunDueTimers();
-    if (quit_) break;
-    if (!WaitAndDispatch()) {
-      if (!signals_.Raised()) {
-        // The compositor went away (or broke the connection): nothing is left to draw on.
-        ShowError("lost the connection to the Wayland compositor");
-        status_ = kExitFailure;
-      }
-      break;
-    }
+  if (loop_.Run(*this, [&] { return quit_; }, update) == linux::SaverLoop::Ended::ConnectionLost) {
+    // The compositor went away (or broke the connection): nothing is left to draw on.
+    ShowError("lost the connection to the Wayland compositor");
+    status_ = kExitFailure;
   }
   wl_display_flush(display_.get());
   return status_;

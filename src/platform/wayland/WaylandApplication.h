@@ -10,9 +10,13 @@
 #include "WaylandHandles.h"
 #include "WaylandOutput.h"
 #include "WaylandSeat.h"
-#include "platform/linux/SignalPipe.h"
+#include "platform/linux/SaverLoop.h"
 #include "shell/ExitStatus.h"
 #include "platform/linux/LinuxServices.h"
+
+namespace parqueta {
+class SaverSession;
+}
 
 namespace parqueta::wayland {
 
@@ -20,8 +24,8 @@ class WaylandSurface;
 
 // The saver program on one Wayland compositor: it owns the connection and the
 // globals it binds (outputs, seats, the shells and managers), offers the shell
-// its services, and runs the one event loop.
-class WaylandApplication final : public linux::LinuxServices {
+// its services, and gives the Linux event loop its connection.
+class WaylandApplication final : public linux::LinuxServices, private linux::LoopConnection {
  public:
   explicit WaylandApplication(UniqueDisplay display);
   ~WaylandApplication() override;
@@ -33,6 +37,7 @@ class WaylandApplication final : public linux::LinuxServices {
   Outcome Initialise();
 
   wl_display* Display() const { return display_.get(); }
+  linux::SaverLoop& Loop() { return loop_; }
   wl_compositor* Compositor() const { return compositor_.get(); }
   wl_shm* Shm() const { return shm_.get(); }
   // Null where the compositor does not offer it.
@@ -49,9 +54,10 @@ class WaylandApplication final : public linux::LinuxServices {
   void Register(WaylandSurface& surface);
   void Unregister(WaylandSurface& surface);
   WaylandSurface* Find(wl_surface* surface) const;
-  // Where a key pressed on this surface goes: the surface itself while it is
-  // shown, else the one shown last that still is (a compositor may leave the
-  // keyboard on a surface the saver hid).
+  // The session whose rules pick the window that takes the keyboard.
+  void AttachSession(const SaverSession* session) { session_ = session; }
+  // Where a key pressed on this surface goes, as the session decides (a
+  // compositor may leave the keyboard on a surface the saver hid).
   WaylandSurface* KeyTarget(WaylandSurface* focus) const;
 
   bool Quitting() const { return quit_; }
@@ -59,6 +65,10 @@ class WaylandApplication final : public linux::LinuxServices {
   // of the compositor; update runs before each wait (outputs come and go).
   // Gives the exit status.
   int Run(const std::function<void()>& update);
+  // The loop until done() holds or the deadline passes (a start that waits
+  // for the compositor), with update before each wait.
+  linux::SaverLoop::Ended RunUntil(const std::function<bool()>& done, const std::function<void()>& update,
+                                   linux::Clock::time_point deadline);
 
   // SaverServices
   void Terminate() override { quit_ = true; }
@@ -70,13 +80,16 @@ class WaylandApplication final : public linux::LinuxServices {
   static const wl_registry_listener kRegistryListener;
   void Global(std::uint32_t name, const char* interface, std::uint32_t version);
   void GlobalRemoved(std::uint32_t name);
-  void RunDueTimers();
-  // Waits for events, the next timer or a signal and dispatches what came;
-  // false when the connection broke or a signal asks the program to end.
-  bool WaitAndDispatch();
+
+  // LoopConnection
+  int Fd() const override { return wl_display_get_fd(display_.get()); }
+  bool DispatchPending() override;
+  Readiness PrepareToSleep() override;
+  bool FinishSleep(bool readable) override;
 
   UniqueDisplay display_;
-  linux::SignalPipe signals_;
+  linux::SaverLoop loop_;
+  const SaverSession* session_ = nullptr;
   UniqueRegistry registry_;
   UniqueCompositor compositor_;
   UniqueShm shm_;

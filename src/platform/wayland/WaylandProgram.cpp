@@ -9,31 +9,48 @@
 
 namespace parqueta::wayland {
 
-WaylandProgram::WaylandProgram(UniqueDisplay display, std::function<int()> runAboutBox)
-    : display_(std::move(display)), runAboutBox_(std::move(runAboutBox)) {}
+WaylandProgram::WaylandProgram(UniqueDisplay display, AboutProgram aboutProgram)
+    : display_(std::move(display)), makeAboutProgram_(std::move(aboutProgram)) {}
 
-int WaylandProgram::RunAboutBox() {
+WaylandProgram::~WaylandProgram() {
+  // The saver's windows go before the connection they were made on.
+  saver_.reset();
+  application_.reset();
+}
+
+StartOutcome WaylandProgram::ShowAboutBox() {
   display_.reset();
-  return runAboutBox_();
+  aboutProgram_ = makeAboutProgram_();
+  return aboutProgram_->ShowAboutBox();
 }
 
-int WaylandProgram::RunSaver() {
-  WaylandApplication application(std::move(display_));
-  if (const Outcome initialised = application.Initialise(); !initialised.Succeeded()) {
-    application.ShowError(initialised.Error());
-    return kExitFailure;
+StartOutcome WaylandProgram::StartSaverWindows() {
+  application_ = std::make_unique<WaylandApplication>(std::move(display_));
+  if (const Outcome initialised = application_->Initialise(); !initialised.Succeeded()) {
+    return StartOutcome::Fail(initialised.Error());
   }
-  return wayland::RunSaver(application);
+  saver_ = std::make_unique<WaylandSaver>(*application_);
+  if (StartOutcome started = saver_->Start(); !started.Succeeded()) {
+    saver_.reset();
+    return started;
+  }
+  return StartOutcome::Ok();
 }
 
-int RunOnWayland(UniqueDisplay display, const linux::CommandLine& line, std::function<int()> runAboutBox) {
+int WaylandProgram::RunMessageLoop() {
+  if (aboutProgram_) return aboutProgram_->RunMessageLoop();
+  if (saver_) return saver_->Run();
+  return kExitOk;
+}
+
+int RunOnWayland(UniqueDisplay display, const linux::CommandLine& line, WaylandProgram::AboutProgram aboutProgram) {
   if (line.kind != linux::RunKind::StartUp) {
     const std::string option = linux::RowOf(line.kind).name;
     std::fprintf(stderr, "parqueta: %s draws on an X11 window and cannot be used on Wayland (--backend x11 forces X11)\n",
                  option.c_str());
     return kExitUsage;
   }
-  WaylandProgram program(std::move(display), std::move(runAboutBox));
+  WaylandProgram program(std::move(display), std::move(aboutProgram));
   return RunProgram(program, line.startUpArguments);
 }
 

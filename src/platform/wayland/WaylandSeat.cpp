@@ -87,7 +87,7 @@ const wl_keyboard_listener WaylandSeat::kKeyboardListener = {
           WaylandSurface* target = self->application_.KeyTarget(self->keyboardFocus_);
           if (target == nullptr || target->Form() == nullptr) return;
           const TypedKey typed = self->keys_.Translate(key);
-          target->Form()->KeyTyped(typed.character, typed.altHeld);
+          target->Form()->FormKeyPress(typed.character, typed.altHeld);
         },
     .modifiers =
         [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,

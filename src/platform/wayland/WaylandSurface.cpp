@@ -31,7 +31,9 @@ void CopyArea(const Picture& picture, ShmBuffer& buffer, const Rect& area) {
 }  // namespace
 
 WaylandSurface::WaylandSurface(WaylandApplication& application, WaylandOutput& output)
-    : application_(application), output_(output) {
+    : application_(application), output_(output), timer_(application.Loop(), [this] {
+        if (form_ != nullptr) form_->Timer1Timer();
+      }) {
   static const zwlr_layer_surface_v1_listener layerListener = {
       .configure = &WaylandSurface::Configure,
       .closed = &WaylandSurface::ClosedByCompositor,
@@ -98,7 +100,7 @@ void WaylandSurface::ClosedByCompositor(void* data, zwlr_layer_surface_v1*) {
   auto* self = static_cast<WaylandSurface*>(data);
   self->closed_ = true;
   self->shown_ = false;
-  self->timerRunning_ = false;
+  self->timer_.Stop();
 }
 
 void WaylandSurface::PreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale120) {
@@ -213,8 +215,7 @@ void WaylandSurface::BufferReleased(void* data) { static_cast<WaylandSurface*>(d
 
 void WaylandSurface::StartTimer() {
   // Measured from now, the end of the tick, as on every platform.
-  timerRunning_ = true;
-  due_ = Clock::now() + kTimerInterval;
+  timer_.Start(kTimerInterval);
 }
 
 void WaylandSurface::Show() {

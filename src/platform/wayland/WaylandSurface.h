@@ -3,7 +3,6 @@
 #include <wayland-client.h>
 
 #include <array>
-#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -12,14 +11,13 @@
 #include "WaylandShmBuffer.h"
 #include "WaylandHandles.h"
 #include "shell/FormMain.h"
+#include "platform/linux/SaverLoop.h"
 #include "shell/SaverSurface.h"
 
 namespace parqueta::wayland {
 
 class WaylandApplication;
 class WaylandOutput;
-
-using Clock = std::chrono::steady_clock;
 
 // One saver window on Wayland: a layer surface over everything on one output,
 // exactly its size in real pixels, showing a picture through two shared-memory
@@ -50,16 +48,13 @@ class WaylandSurface final : public SaverSurface {
   // A pointer position in logical units as a pixel of the picture.
   std::pair<int, int> ToPixels(double x, double y) const;
 
-  bool TimerDue(Clock::time_point now) const { return timerRunning_ && due_ <= now; }
-  Clock::time_point Due() const { return due_; }
-
   // SaverSurface
   SurfaceSize ClientSize() const override { return plan_.buffer; }
   Result<Picture*> MakePicture(SurfaceSize size, PictureStart start) override;
   void ShowAreas(const Picture& picture, std::span<const Rect> areas) override;
   void StartTimer() override;
-  void StopTimer() override { timerRunning_ = false; }
-  bool TimerRunning() const override { return timerRunning_; }
+  void StopTimer() override { timer_.Stop(); }
+  bool TimerRunning() const override { return timer_.Running(); }
   void Show() override;
   void Hide() override;
 
@@ -98,8 +93,7 @@ class WaylandSurface final : public SaverSurface {
   AreaList unshown_;
   UniqueCallback frame_;
 
-  bool timerRunning_ = false;
-  Clock::time_point due_{};
+  linux::TickTimer timer_;
   TFormMain* form_ = nullptr;
 };
 

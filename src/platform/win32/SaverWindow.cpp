@@ -160,7 +160,7 @@ LRESULT SaverWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCHAR:
       // A key pressed with Alt: the form decides it is no typing, and the system
       // still sees it.
-      if (form_ != nullptr) form_->KeyTyped(static_cast<char32_t>(wParam), true);
+      if (form_ != nullptr) form_->FormKeyPress(static_cast<char32_t>(wParam), true);
       break;
     case WM_DISPLAYCHANGE:
       if (displayChanged_) displayChanged_();
@@ -191,7 +191,7 @@ bool SaverWindow::Translate(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
       // Keys that type nothing never get here; Alt combinations arrive as
       // WM_SYSCHAR.
-      form_->KeyTyped(static_cast<char32_t>(wParam), false);
+      form_->FormKeyPress(static_cast<char32_t>(wParam), false);
       return true;
     case WM_TIMER:
       if (wParam != kTimerId) return false;

@@ -23,10 +23,12 @@ bool Win32Program::AcquireSingleInstance() {
   return GetLastError() != ERROR_ALREADY_EXISTS;
 }
 
-void Win32Program::ShowAboutBox() {
+StartOutcome Win32Program::ShowAboutBox() {
   application_.SetTitle(Widen(kAboutApplicationTitle));
   aboutBox_ = AboutBox::Create(application_);
-  if (aboutBox_) application_.SetMainWindow(aboutBox_->Handle());
+  if (!aboutBox_) return StartOutcome::Fail("the About box could not be made: " + SystemErrorText(GetLastError()));
+  application_.SetMainWindow(aboutBox_->Handle());
+  return StartOutcome::Ok();
 }
 
 std::unique_ptr<SaverWindow> Win32Program::MakeSaverWindow(const Output& monitor) {
@@ -35,24 +37,23 @@ std::unique_ptr<SaverWindow> Win32Program::MakeSaverWindow(const Output& monitor
   return window;
 }
 
-void Win32Program::StartSaverWindows() {
+StartOutcome Win32Program::StartSaverWindows() {
   for (const Output& monitor : MonitorOutputs()) {
     if (std::unique_ptr<SaverWindow> window = MakeSaverWindow(monitor)) {
       saverWindows_.push_back(std::move(window));
       saverMonitors_.push_back(monitor);
     }
   }
-  if (saverWindows_.empty()) return;
+  if (saverWindows_.empty()) return StartOutcome::Fail("no saver window could be made: " + SystemErrorText(GetLastError()));
   session_ = std::make_unique<SaverSession>(application_, SessionKind::FullScreen);
   for (const auto& window : saverWindows_) window->Attach(&session_->AddWindow(*window));
   if (const Outcome started = session_->Start(); !started.Succeeded()) {
-    // Nothing was shown and the pointer is as it was: say why and end.
+    // Nothing was shown and the pointer is as it was.
     EndSaver();
-    application_.ShowError(started.Error());
-    startFailure_ = kExitFailure;
-    return;
+    return StartOutcome::Fail(started.Error());
   }
   application_.SetMainWindow(saverWindows_.front()->Handle());
+  return StartOutcome::Ok();
 }
 
 void Win32Program::NoteDisplayChange() {
@@ -92,8 +93,9 @@ void Win32Program::FollowDisplays() {
 
 void Win32Program::ShowUnrecognisedSwitch(const std::string& message) { application_.ShowMessageBox(message); }
 
+void Win32Program::ShowStartFailure(const std::string& reason) { application_.ShowError(reason); }
+
 int Win32Program::RunMessageLoop() {
-  if (startFailure_ != kExitOk) return startFailure_;
   if (application_.MainWindow() == nullptr) return kExitOk;
   // The About box is laid out and shown as the loop starts, as a main window is.
   if (aboutBox_) aboutBox_->Show();

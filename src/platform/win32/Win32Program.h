@@ -24,9 +24,10 @@ class Win32Program final : public ProgramHost {
   Win32Program& operator=(const Win32Program&) = delete;
 
   bool AcquireSingleInstance() override;
-  void ShowAboutBox() override;
-  void StartSaverWindows() override;
+  StartOutcome ShowAboutBox() override;
+  StartOutcome StartSaverWindows() override;
   void ShowUnrecognisedSwitch(const std::string& message) override;
+  void ShowStartFailure(const std::string& reason) override;
   int RunMessageLoop() override;
 
  private:
@@ -50,8 +51,6 @@ class Win32Program final : public ProgramHost {
   std::vector<Output> saverMonitors_;
   bool displaysChanged_ = false;
   std::unique_ptr<SaverSession> session_;
-  // kExitFailure when the saver could not start: the loop does not run.
-  int startFailure_ = kExitOk;
   std::unique_ptr<AboutBox> aboutBox_;
 };
 

@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "X11DisplayErrors.h"
-#include "X11EventLoop.h"
 #include "X11KeyTranslation.h"
 #include "X11Surface.h"
 #include "common/StdioFile.h"
+#include "shell/SaverSession.h"
 
 namespace parqueta::x11 {
 
@@ -33,6 +33,7 @@ Rect ExposedArea(const XExposeEvent& expose) {
 
 X11Application::X11Application(UniqueDisplay display)
     : display_(std::move(display)),
+      connection_(display_.get(), [this](XEvent& event) { Dispatch(event); }, [this] { return quit_; }),
       blankCursor_(MakeBlankCursor(display_.get())),
       wmProtocols_(XInternAtom(display_.get(), "WM_PROTOCOLS", False)),
       deleteWindow_(XInternAtom(display_.get(), "WM_DELETE_WINDOW", False)) {}
@@ -55,11 +56,12 @@ X11Surface* X11Application::Find(Window window) const {
   return nullptr;
 }
 
-void X11Application::FocusLastMapped() {
-  for (auto it = surfaces_.rbegin(); it != surfaces_.rend(); ++it) {
-    if ((*it)->Mapped() && (*it)->OwnedWindow()) {
-      XSetInputFocus(display_.get(), (*it)->Handle(), RevertToParent, CurrentTime);
-      return;
+void X11Application::FocusKeyboardTarget() {
+  if (session_ == nullptr) return;
+  const SaverSurface* target = session_->KeyboardTarget(nullptr);
+  for (X11Surface* surface : surfaces_) {
+    if (surface == target && surface->Mapped() && surface->OwnedWindow()) {
+      XSetInputFocus(display_.get(), surface->Handle(), RevertToParent, CurrentTime);
     }
   }
 }
@@ -67,7 +69,7 @@ void X11Application::FocusLastMapped() {
 bool X11Application::GrabInput(Window window) {
   Display* display = display_.get();
   // Another client (a menu, a screen locker) may hold a grab for a moment.
-  for (int attempt = 0; attempt < 20 && !signals_.Raised(); ++attempt) {
+  for (int attempt = 0; attempt < 20 && !loop_.Signals().Raised(); ++attempt) {
     const bool keyboard =
         XGrabKeyboard(display, window, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
     const bool pointer = XGrabPointer(display, window, True, ButtonPressMask | PointerMotionMask, GrabModeAsync,
@@ -120,7 +122,7 @@ void X11Application::Dispatch(XEvent& event) {
       break;
     case KeyPress: {
       const TypedKey key = TranslateKeyPress(event.xkey);
-      form.KeyTyped(key.character, key.altHeld);
+      form.FormKeyPress(key.character, key.altHeld);
       break;
     }
     case ConfigureNotify:
@@ -150,34 +152,10 @@ void X11Application::Dispatch(XEvent& event) {
   }
 }
 
-void X11Application::RunDueTimers() {
-  const Clock::time_point now = Clock::now();
-  // Indexed: a tick never adds or removes surfaces, but it may end the program.
-  for (std::size_t i = 0; i < surfaces_.size() && !quit_; ++i) {
-    if (surfaces_[i]->TimerDue(now)) surfaces_[i]->Form().Timer1Timer();
-  }
-}
-
 int X11Application::Run() {
-  Display* display = display_.get();
-  const DisplayErrors& errors = DisplayErrors::Of(display);
-  const auto over = [&] { return quit_ || errors.LostWindow() != 0; };
-  while (!over()) {
-    while (!quit_ && XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      Dispatch(event);
-    }
-    if (over()) break;
-    RunDueTimers();
-    if (over()) break;
-    std::optional<Clock::time_point> next;
-    for (const X11Surface* surface : surfaces_) {
-      if (surface->TimerRunning() && (!next || surface->Due() < *next)) next = surface->Due();
-    }
-    // A signal ends the program as cleanly as a key does.
-    if (!WaitForWork(display, signals_, next)) break;
-  }
+  const DisplayErrors& errors = DisplayErrors::Of(display_.get());
+  // A signal ends the program as cleanly as a key does.
+  loop_.Run(connection_, [&] { return quit_ || errors.LostWindow() != 0; });
   // The window went before its DestroyNotify arrived; the saver ends as quietly.
   if (X11Surface* lost = Find(errors.LostWindow())) lost->ForgetWindow();
   return status_;

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/SignalPipe.h"
+#include "X11Connection.h"
+#include "platform/linux/SaverLoop.h"
 #include "X11Handles.h"
 #include "shell/ExitStatus.h"
 #include "platform/linux/LinuxServices.h"
@@ -14,10 +15,18 @@ namespace parqueta::x11 {
 
 class X11Surface;
 
+}  // namespace parqueta::x11
+
+namespace parqueta {
+class SaverSession;
+}
+
+namespace parqueta::x11 {
+
 // The saver program on one X display: it owns the connection, the blank
 // cursor, the pointer shape over its windows and the decision to end, offers the
-// shell its services, and runs the one event loop of every mode (full screen,
-// the root window, another program's window, a window of its own).
+// shell its services, and gives the Linux event loop its connection in every
+// mode (full screen, the root window, another program's window, a window of its own).
 class X11Application final : public linux::LinuxServices {
  public:
   explicit X11Application(UniqueDisplay display);
@@ -26,13 +35,16 @@ class X11Application final : public linux::LinuxServices {
   X11Application& operator=(const X11Application&) = delete;
 
   Display* XDisplay() const { return display_.get(); }
+  linux::SaverLoop& Loop() { return loop_; }
   Atom DeleteWindowAtom() const { return deleteWindow_; }
 
   // Surfaces register while they exist, in the order they are made.
   void Register(X11Surface& surface);
   void Unregister(X11Surface& surface);
-  // The keyboard goes to the window shown last that is still shown.
-  void FocusLastMapped();
+  // The session whose rules pick the window that takes the keyboard.
+  void AttachSession(const SaverSession* session) { session_ = session; }
+  // Gives the keyboard to the window the session picks (after a window hid).
+  void FocusKeyboardTarget();
   // Full-screen windows take the keyboard and pointer so that no input reaches
   // another program; false when another client held them throughout.
   bool GrabInput(Window window);
@@ -50,11 +62,12 @@ class X11Application final : public linux::LinuxServices {
  private:
   X11Surface* Find(Window window) const;
   void Dispatch(XEvent& event);
-  void RunDueTimers();
 
   UniqueDisplay display_;
   // Before anything slow (grabs can take a while), so a SIGTERM then still ends cleanly.
-  linux::SignalPipe signals_;
+  linux::SaverLoop loop_;
+  X11Connection connection_;
+  const SaverSession* session_ = nullptr;
   UniqueCursor blankCursor_;
   Atom wmProtocols_ = 0;
   Atom deleteWindow_ = 0;

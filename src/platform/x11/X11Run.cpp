@@ -1,5 +1,7 @@
 #include "X11Run.h"
 
+#include <cstdio>
+
 #include "X11Application.h"
 #include "X11SaverModes.h"
 #include "X11Program.h"
@@ -13,8 +15,11 @@ int RunOnX11(const linux::CommandLine& line) {
     X11Program program;
     return RunProgram(program, line.startUpArguments);
   }
-  UniqueDisplay display = OpenDisplayOrSay();
-  if (!display) return kExitNoDisplay;
+  UniqueDisplay display = OpenDisplay();
+  if (!display) {
+    std::fprintf(stderr, "parqueta: %s\n", NoDisplayReason().c_str());
+    return kExitNoDisplay;
+  }
   const Window root = DefaultRootWindow(display.get());
   X11Application application(std::move(display));
   switch (line.kind) {

@@ -9,27 +9,27 @@
 
 namespace parqueta::x11 {
 
-int RunFullScreen(X11Application& application) {
-  std::vector<std::unique_ptr<X11Surface>> surfaces;
-  for (const Rect& monitor : MonitorRects(application.XDisplay())) {
-    surfaces.push_back(X11Surface::ForMonitor(application, monitor));
+X11FullScreen::X11FullScreen(X11Application& application)
+    : application_(application), session_(application, SessionKind::FullScreen) {
+  application_.AttachSession(&session_);
+}
+
+X11FullScreen::~X11FullScreen() { application_.AttachSession(nullptr); }
+
+Outcome X11FullScreen::Start() {
+  for (const Rect& monitor : MonitorRects(application_.XDisplay())) {
+    surfaces_.push_back(X11Surface::ForMonitor(application_, monitor));
+    surfaces_.back()->SetForm(session_.AddWindow(*surfaces_.back()));
   }
-  // After the surfaces, so it goes first and puts the pointer back while every
-  // window still exists.
-  SaverSession session(application, SessionKind::FullScreen);
-  for (const auto& surface : surfaces) surface->SetForm(session.AddWindow(*surface));
-  if (const Outcome started = session.Start(); !started.Succeeded()) {
-    // Nothing is shown or grabbed yet: the screen stays the user's.
-    application.ShowError(started.Error());
-    return kExitFailure;
+  // Nothing is shown or grabbed when this fails: the screen stays the user's.
+  if (const Outcome started = session_.Start(); !started.Succeeded()) return started;
+  XSync(application_.XDisplay(), False);
+  if (!application_.GrabInput(surfaces_.front()->Handle())) {
+    application_.ShowError("could not grab the keyboard and pointer; input may go elsewhere");
   }
-  XSync(application.XDisplay(), False);
-  if (!application.GrabInput(surfaces.front()->Handle())) {
-    application.ShowError("could not grab the keyboard and pointer; input may go elsewhere");
-  }
-  // As a shown window is activated, the keyboard goes to the one created last.
-  application.FocusLastMapped();
-  return application.Run();
+  // As a shown window is activated, the keyboard goes to the one the session picks.
+  application_.FocusKeyboardTarget();
+  return Outcome::Ok();
 }
 
 int RunEmbedded(X11Application& application, EmbeddedTarget target, Window window) {

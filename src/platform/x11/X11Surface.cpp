@@ -41,7 +41,8 @@ X11Surface::X11Surface(X11Application& application, Window window, Visual* visua
       visual_(visual),
       depth_(depth),
       size_{area.Width(), area.Height()},
-      copySource_(window) {
+      copySource_(window),
+      timer_(application.Loop(), [this] { form_->Timer1Timer(); }) {
   application_.Register(*this);
 }
 
@@ -127,7 +128,7 @@ void X11Surface::ForgetWindow() {
   gc_.Release();
   window_ = 0;
   mapped_ = false;
-  timerRunning_ = false;
+  timer_.Stop();
 }
 
 Result<Picture*> X11Surface::MakePicture(SurfaceSize size, PictureStart start) {
@@ -156,8 +157,7 @@ void X11Surface::ShowAreas(const Picture&, std::span<const Rect> areas) {
 void X11Surface::StartTimer() {
   // Measured from now, the end of the tick: a slow machine paints fewer ticks
   // rather than piling them up.
-  timerRunning_ = true;
-  due_ = Clock::now() + kTimerInterval;
+  timer_.Start(kTimerInterval);
 }
 
 void X11Surface::Show() {
@@ -170,7 +170,7 @@ void X11Surface::Hide() {
   if (!owned_) return;
   XUnmapWindow(application_.XDisplay(), window_);
   mapped_ = false;
-  application_.FocusLastMapped();
+  application_.FocusKeyboardTarget();
 }
 
 }  // namespace parqueta::x11

@@ -2,19 +2,17 @@
 
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <memory>
 
 #include "X11Handles.h"
 #include "X11ImageBuffer.h"
 #include "shell/FormMain.h"
+#include "platform/linux/SaverLoop.h"
 #include "shell/SaverSurface.h"
 
 namespace parqueta::x11 {
 
 class X11Application;
-
-using Clock = std::chrono::steady_clock;
 
 // One saver window on X as the shell sees it: a window, a picture the server
 // reads from shared memory, a timer the application's loop runs. It draws into a
@@ -44,16 +42,14 @@ class X11Surface final : public SaverSurface {
 
   TFormMain& Form() { return *form_; }
   void SetForm(TFormMain& form) { form_ = &form; }
-  bool TimerDue(Clock::time_point now) const { return timerRunning_ && due_ <= now; }
-  Clock::time_point Due() const { return due_; }
 
   // SaverSurface
   SurfaceSize ClientSize() const override { return size_; }
   Result<Picture*> MakePicture(SurfaceSize size, PictureStart start) override;
   void ShowAreas(const Picture& picture, std::span<const Rect> areas) override;
   void StartTimer() override;
-  void StopTimer() override { timerRunning_ = false; }
-  bool TimerRunning() const override { return timerRunning_; }
+  void StopTimer() override { timer_.Stop(); }
+  bool TimerRunning() const override { return timer_.Running(); }
   void Show() override;
   void Hide() override;
 
@@ -74,8 +70,7 @@ class X11Surface final : public SaverSurface {
   int copyY_ = 0;
   bool monitorWindow_ = false;
   bool mapped_ = false;
-  bool timerRunning_ = false;
-  Clock::time_point due_{};
+  linux::TickTimer timer_;
   std::unique_ptr<XImageBuffer> buffer_;
   TFormMain* form_ = nullptr;
 };

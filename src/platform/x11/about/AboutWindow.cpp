@@ -18,7 +18,7 @@
 #include "about/AboutContent.h"
 #include "about/AboutGeometry.h"
 #include "platform/x11/X11Monitors.h"
-#include "platform/linux/SignalPipe.h"
+#include "platform/x11/X11Connection.h"
 #include "platform/x11/X11ErrorTrap.h"
 
 namespace parqueta::x11 {
@@ -36,18 +36,6 @@ std::optional<AboutFocusable> FocusableOf(const AboutControl& control) {
 }
 
 unsigned Extent(int pixels) { return static_cast<unsigned>(std::max(1, pixels)); }
-
-// Waits for X events or a signal; false once a signal asked the program to end.
-bool WaitForInput(Display* display, const linux::SignalPipe& signals) {
-  while (!signals.Raised()) {
-    if (XPending(display) > 0) return true;
-    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {signals.ReadEnd(), POLLIN, 0}};
-    if (poll(fds, signals.ReadEnd() >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) return true;
-    // A closed connection shows as readable; XPending then reports the error.
-    if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -83,15 +71,9 @@ Window AboutWindow::MakeChild(Window parent, const AboutControl& layout, unsigne
                        CWBackPixel | CWEventMask, &attributes);
 }
 
-bool AboutWindow::Create() {
-  if (!fonts_.Open(display_, screen_, form_)) {
-    std::fputs("parqueta: no font could be opened for the About box\n", stderr);
-    return false;
-  }
-  if (!palette_.Allocate(display_, screen_)) {
-    std::fputs("parqueta: the About box's colours could not be allocated\n", stderr);
-    return false;
-  }
+Outcome AboutWindow::Create() {
+  if (!fonts_.Open(display_, screen_, form_)) return Outcome::Fail("no font could be opened for the About box");
+  if (!palette_.Allocate(display_, screen_)) return Outcome::Fail("the About box's colours could not be allocated");
 
   XSetWindowAttributes attributes{};
   attributes.background_pixel = palette_.cream.Pixel();
@@ -146,7 +128,7 @@ bool AboutWindow::Create() {
   // link, at every repeat; Windows sends one key-up at the end.
   Bool detectable = False;
   XkbSetDetectableAutoRepeat(display_, True, &detectable);
-  return true;
+  return Outcome::Ok();
 }
 
 void AboutWindow::Show() {
@@ -350,25 +332,12 @@ void AboutWindow::Handle(XEvent& event) {
   }
 }
 
-int RunAboutWindow(Display* display) {
-  // First, so that a signal from here on ends the box the clean way.
-  const linux::SignalPipe signals;
-  int status = 1;
-  {
-    AboutWindow window(display, AboutDpi(display, DefaultScreen(display)));
-    if (window.Create()) {
-      window.Show();
-      while (!window.Closed() && WaitForInput(display, signals)) {
-        XEvent event;
-        XNextEvent(display, &event);
-        window.Handle(event);
-      }
-      status = 0;
-    }
-  }
-  // The windows are gone from the screen before the caller goes on.
-  XSync(display, False);
-  return status;
+int RunAboutWindow(AboutWindow& window, linux::SaverLoop& loop) {
+  Display* display = window.XDisplay();
+  window.Show();
+  X11Connection connection(display, [&](XEvent& event) { window.Handle(event); }, [&] { return window.Closed(); });
+  loop.Run(connection, [&] { return window.Closed(); });
+  return 0;
 }
 
 }  // namespace parqueta::x11

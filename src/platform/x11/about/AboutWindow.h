@@ -11,14 +11,18 @@
 #include "ControlWindow.h"
 #include "about/AboutInput.h"
 #include "about/FormSettings.h"
+#include "platform/linux/SaverLoop.h"
 #include "platform/x11/X11Handles.h"
+#include "common/Result.h"
 
 namespace parqueta::x11 {
 
-// Shows the About box on the display and returns when it is closed, or when
-// SIGTERM, SIGINT or SIGHUP asks the program to end; the result is the process
-// exit status (0 for both).
-int RunAboutWindow(Display* display);
+class AboutWindow;
+
+// Shows the About box and handles its events on the loop until it is closed,
+// or SIGTERM, SIGINT or SIGHUP asks the program to end; the result is the
+// process exit status (0 for both).
+int RunAboutWindow(AboutWindow& window, linux::SaverLoop& loop);
 
 // The About box as X windows: TFormSettings's controls, each a child window of
 // a cream panel, laid out for the display's resolution.
@@ -26,9 +30,10 @@ class AboutWindow final : public AboutHost {
  public:
   AboutWindow(Display* display, int dpi);
 
-  // Opens the fonts and colours and makes the windows, unmapped; false (with a
-  // message) when the display lacks what the box needs.
-  bool Create();
+  // Opens the fonts and colours and makes the windows, unmapped; fails, saying
+  // why, when the display lacks what the box needs.
+  Outcome Create();
+  Display* XDisplay() const { return display_; }
   // Lays the box out with TFormSettings, centres it and maps it.
   void Show();
   // Handles one event.
