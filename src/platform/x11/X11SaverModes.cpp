@@ -1,34 +1,19 @@
 #include "X11SaverModes.h"
 
 #include <memory>
-#include <vector>
 
-#include "X11Monitors.h"
+#include "X11FullScreenSaver.h"
 #include "X11Surface.h"
 #include "shell/SaverSession.h"
 
 namespace parqueta::x11 {
 
 int RunFullScreen(X11Application& application) {
-  std::vector<std::unique_ptr<X11Surface>> surfaces;
-  for (const Rect& monitor : MonitorRects(application.XDisplay())) {
-    surfaces.push_back(X11Surface::ForMonitor(application, monitor));
-  }
-  // After the surfaces, so it goes first and puts the pointer back while every
-  // window still exists.
-  SaverSession session(application, SessionKind::FullScreen);
-  for (const auto& surface : surfaces) surface->SetForm(session.AddWindow(*surface));
-  if (const Outcome started = session.Start(); !started.Succeeded()) {
-    // Nothing is shown or grabbed yet: the screen stays the user's.
+  X11FullScreenSaver saver(application);
+  if (const Outcome started = saver.Start(); !started.Succeeded()) {
     application.ShowError(started.Error());
     return kExitFailure;
   }
-  XSync(application.XDisplay(), False);
-  if (!application.GrabInput(surfaces.front()->Handle())) {
-    application.ShowError("could not grab the keyboard and pointer; input may go elsewhere");
-  }
-  // As a shown window is activated, the keyboard goes to the one created last.
-  application.FocusLastMapped();
   return application.Run();
 }
 
