@@ -52,7 +52,7 @@ SaverWindow& Win32Program::Own(const SaverSurface& window) {
 
 void Win32Program::StartSaverWindows() {
   session_ = std::make_unique<SaverSession>(application_, SessionKind::FullScreen);
-  follower_ = std::make_unique<MonitorFollower>(*session_, *this);
+  follower_ = std::make_unique<MonitorFollower>(*session_, static_cast<MonitorWindows&>(*this));
   follower_->Follow(MonitorOutputs());
   if (saverWindows_.empty()) {
     EndSaver();
