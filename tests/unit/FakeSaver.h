@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "shell/MonitorFollower.h"
 #include "shell/SaverServices.h"
 #include "shell/SaverSurface.h"
 
@@ -104,6 +107,48 @@ class FakeSaverServices : public SaverServices {
     return found == failures.end() ? Outcome::Ok() : Outcome::Fail(found->second);
   }
 
+  CallLog& log_;
+};
+
+// A platform's monitor windows: a fake surface per monitor, named after it and
+// sized to it, recording what is made ("make B"), moved ("move A 0,0 800x600")
+// and destroyed ("destroy B").
+class FakeMonitorWindows : public MonitorWindows {
+ public:
+  explicit FakeMonitorWindows(CallLog& log) : log_(log) {}
+
+  struct Window {
+    std::string name;
+    std::unique_ptr<FakeSaverSurface> surface;
+    TFormMain* form = nullptr;
+  };
+  std::vector<Window> windows;  // in the order they were made
+  std::set<std::string> refused;  // monitors the platform makes no window for
+
+  SaverSurface* MakeWindow(const Output& monitor) override {
+    log_.push_back("make " + monitor.name);
+    if (refused.contains(monitor.name)) return nullptr;
+    windows.push_back({monitor.name, std::make_unique<FakeSaverSurface>(
+                                         log_, monitor.name, SurfaceSize{monitor.area.Width(), monitor.area.Height()})});
+    return windows.back().surface.get();
+  }
+  void AttachForm(SaverSurface& window, TFormMain& form) override { Find(window).form = &form; }
+  void MoveWindow(SaverSurface& window, const Rect& area) override {
+    Window& moved = Find(window);
+    log_.push_back("move " + moved.name + " " + std::to_string(area.left) + "," + std::to_string(area.top) + " " +
+                   std::to_string(area.Width()) + "x" + std::to_string(area.Height()));
+    moved.surface->size = {area.Width(), area.Height()};
+  }
+  void DestroyWindow(SaverSurface& window) override {
+    log_.push_back("destroy " + Find(window).name);
+    std::erase_if(windows, [&](const Window& w) { return w.surface.get() == &window; });
+  }
+
+  Window& Find(const SaverSurface& surface) {
+    return *std::find_if(windows.begin(), windows.end(), [&](const Window& w) { return w.surface.get() == &surface; });
+  }
+
+ private:
   CallLog& log_;
 };
 

@@ -1,6 +1,6 @@
 #include "Win32Program.h"
 
-#include <cstddef>
+#include <algorithm>
 
 #include "Monitors.h"
 #include "Text.h"
@@ -11,9 +11,9 @@ Win32Program::~Win32Program() { EndSaver(); }
 
 void Win32Program::EndSaver() {
   for (const auto& window : saverWindows_) window->Attach(nullptr);
+  follower_.reset();
   session_.reset();
   while (!saverWindows_.empty()) saverWindows_.pop_back();
-  saverMonitors_.clear();
 }
 
 bool Win32Program::AcquireSingleInstance() {
@@ -31,22 +31,36 @@ StartOutcome Win32Program::ShowAboutBox() {
   return StartOutcome::Ok();
 }
 
-std::unique_ptr<SaverWindow> Win32Program::MakeSaverWindow(const Output& monitor) {
+SaverSurface* Win32Program::MakeWindow(const Output& monitor) {
   std::unique_ptr<SaverWindow> window = SaverWindow::Create(application_, ToRect(monitor.area));
-  if (window) window->OnDisplayChange([this] { NoteDisplayChange(); });
-  return window;
+  if (!window) return nullptr;
+  window->OnDisplayChange([this] { NoteDisplayChange(); });
+  saverWindows_.push_back(std::move(window));
+  return saverWindows_.back().get();
+}
+
+void Win32Program::AttachForm(SaverSurface& window, TFormMain& form) { Own(window).Attach(&form); }
+
+void Win32Program::MoveWindow(SaverSurface& window, const Rect& area) { Own(window).MoveTo(ToRect(area)); }
+
+void Win32Program::DestroyWindow(SaverSurface& window) {
+  std::erase_if(saverWindows_, [&](const auto& owned) { return owned.get() == &window; });
+}
+
+SaverWindow& Win32Program::Own(const SaverSurface& window) {
+  return **std::find_if(saverWindows_.begin(), saverWindows_.end(),
+                        [&](const auto& owned) { return owned.get() == &window; });
 }
 
 StartOutcome Win32Program::StartSaverWindows() {
-  for (const Output& monitor : MonitorOutputs()) {
-    if (std::unique_ptr<SaverWindow> window = MakeSaverWindow(monitor)) {
-      saverWindows_.push_back(std::move(window));
-      saverMonitors_.push_back(monitor);
-    }
-  }
-  if (saverWindows_.empty()) return StartOutcome::Fail("no saver window could be made: " + SystemErrorText(GetLastError()));
   session_ = std::make_unique<SaverSession>(application_, SessionKind::FullScreen);
-  for (const auto& window : saverWindows_) window->Attach(&session_->AddWindow(*window));
+  follower_ = std::make_unique<MonitorFollower>(*session_, static_cast<MonitorWindows&>(*this));
+  follower_->Follow(MonitorOutputs());
+  if (saverWindows_.empty()) {
+    const DWORD error = GetLastError();
+    EndSaver();
+    return StartOutcome::Fail("no saver window could be made: " + SystemErrorText(error));
+  }
   if (const Outcome started = session_->Start(); !started.Succeeded()) {
     // Nothing was shown and the pointer is as it was.
     EndSaver();
@@ -64,30 +78,8 @@ void Win32Program::NoteDisplayChange() {
 
 void Win32Program::FollowDisplays() {
   displaysChanged_ = false;
-  if (!session_) return;
-  const LayoutChange change = CompareLayouts(saverMonitors_, MonitorOutputs());
-  for (const LayoutChange::Moved& moved : change.moved) {
-    SaverWindow& window = *saverWindows_[moved.index];
-    saverMonitors_[moved.index].area = moved.area;
-    window.MoveTo(ToRect(moved.area));
-    session_->SurfaceResized(window);
-  }
-  // New windows before the old ones go: a monitor swapped for another is
-  // never a moment without a window, which would end the saver.
-  for (const Output& monitor : change.added) {
-    if (std::unique_ptr<SaverWindow> window = MakeSaverWindow(monitor)) {
-      window->Attach(&session_->AddWindow(*window));
-      saverWindows_.push_back(std::move(window));
-      saverMonitors_.push_back(monitor);
-    }
-  }
-  // The last first, so the indices of the others stay right.
-  for (auto index = change.removed.rbegin(); index != change.removed.rend(); ++index) {
-    const auto at = static_cast<std::ptrdiff_t>(*index);
-    if (!session_->RemoveWindow(*saverWindows_[*index])) return;  // the last one: the saver ends
-    saverWindows_.erase(saverWindows_.begin() + at);
-    saverMonitors_.erase(saverMonitors_.begin() + at);
-  }
+  if (!follower_) return;
+  if (!follower_->Follow(MonitorOutputs())) return;  // the last one went: the saver ends
   application_.SetMainWindow(saverWindows_.front()->Handle());
 }
 

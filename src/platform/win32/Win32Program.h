@@ -8,7 +8,7 @@
 #include "Handles.h"
 #include "SaverWindow.h"
 #include "shell/ExitStatus.h"
-#include "shell/OutputLayout.h"
+#include "shell/MonitorFollower.h"
 #include "shell/SaverSession.h"
 #include "shell/StartUp.h"
 
@@ -16,7 +16,7 @@ namespace parqueta::win32 {
 
 // Start-up on Windows: the single-instance mutex, the windows of each mode and the
 // message loop.
-class Win32Program final : public ProgramHost {
+class Win32Program final : public ProgramHost, private MonitorWindows {
  public:
   explicit Win32Program(Application& application) : application_(application) {}
   ~Win32Program() override;
@@ -34,9 +34,12 @@ class Win32Program final : public ProgramHost {
   // The session goes first, putting the pointer back while its windows still
   // exist; then the windows, the last one first.
   void EndSaver();
-  // A saver window for this monitor, told of display changes; null when the
-  // system refuses.
-  std::unique_ptr<SaverWindow> MakeSaverWindow(const Output& monitor);
+  // MonitorWindows: a saver window for a monitor, told of display changes.
+  SaverSurface* MakeWindow(const Output& monitor) override;
+  void AttachForm(SaverSurface& window, TFormMain& form) override;
+  void MoveWindow(SaverSurface& window, const Rect& area) override;
+  void DestroyWindow(SaverSurface& window) override;
+  SaverWindow& Own(const SaverSurface& window);
   // WM_DISPLAYCHANGE reaches every saver window, inside its window procedure:
   // the change is only noted there and followed once from the message loop,
   // where no window or form of the saver is in the middle of a call.
@@ -46,11 +49,12 @@ class Win32Program final : public ProgramHost {
 
   Application& application_;
   UniqueHandle instanceMutex_;
+  // In the order they were made, which is the session's: the first is the main
+  // window.
   std::vector<std::unique_ptr<SaverWindow>> saverWindows_;
-  // The monitor each saver window covers, in the same order.
-  std::vector<Output> saverMonitors_;
   bool displaysChanged_ = false;
   std::unique_ptr<SaverSession> session_;
+  std::unique_ptr<MonitorFollower> follower_;
   std::unique_ptr<AboutBox> aboutBox_;
 };
 

@@ -101,6 +101,7 @@ void X11Application::SetApplicationPointer(PointerShape shape) {
 }
 
 void X11Application::Dispatch(XEvent& event) {
+  if (eventFilter_ && eventFilter_(event)) return;
   if (event.type == MappingNotify) {
     // A new keyboard layout or modifier map: key presses are read with it from now on.
     XRefreshKeyboardMapping(&event.xmapping);

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ class X11Application final : public linux::LinuxServices {
   // another program; false when another client held them throughout.
   bool GrabInput(Window window);
 
+  // Every event goes to this first (RandR's changes, on the root, reach no
+  // saver window); it answers true for those it took.
+  void SetEventFilter(std::function<bool(XEvent&)> filter) { eventFilter_ = std::move(filter); }
+
   // Runs until the program is asked to end, by the shell, a signal or the loss of
   // the window it draws in; gives the exit status.
   int Run();
@@ -75,6 +80,7 @@ class X11Application final : public linux::LinuxServices {
   bool quit_ = false;
   int status_ = kExitOk;
   std::vector<X11Surface*> surfaces_;
+  std::function<bool(XEvent&)> eventFilter_;
 };
 
 }  // namespace parqueta::x11

@@ -4,12 +4,21 @@
 
 #include <vector>
 
-#include "engine/Rect.h"
+#include "shell/OutputLayout.h"
 
 namespace parqueta::x11 {
 
-// The monitors' rectangles on the root window, primary first where RandR says
-// which it is; the whole screen when RandR lists none.
-std::vector<Rect> MonitorRects(Display* display);
+// RandR's first event number when the server lists monitors (RandR 1.5), so
+// that their changes can be followed; -1 when it does not.
+int MonitorEventBase(Display* display);
+
+// The monitors RandR lists on the root window, each named after its RandR
+// monitor (an output's name such as "DP-1", which stays the same when its
+// resolution changes), the primary first; none when the server lists none.
+std::vector<Output> RandrMonitors(Display* display);
+
+// The monitors to cover: those RandR lists, or else the whole screen as one
+// nameless monitor.
+std::vector<Output> MonitorOutputs(Display* display);
 
 }  // namespace parqueta::x11

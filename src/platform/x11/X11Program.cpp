@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "X11Application.h"
-#include "X11SaverModes.h"
+#include "X11FullScreenSaver.h"
 #include "about/AboutWindow.h"
 #include "about/DisplayResolution.h"
 #include "shell/ExitStatus.h"
@@ -47,7 +47,7 @@ StartOutcome X11Program::StartSaverWindows() {
   UniqueDisplay display = OpenDisplay();
   if (!display) return StartOutcome::Fail(NoDisplayReason(), kExitNoDisplay);
   application_ = std::make_unique<X11Application>(std::move(display));
-  saver_ = std::make_unique<X11FullScreen>(*application_);
+  saver_ = std::make_unique<X11FullScreenSaver>(*application_);
   if (const Outcome started = saver_->Start(); !started.Succeeded()) {
     saver_.reset();
     return StartOutcome::Fail(started.Error());

@@ -11,7 +11,7 @@ namespace parqueta::x11 {
 
 class AboutWindow;
 class X11Application;
-class X11FullScreen;
+class X11FullScreenSaver;
 
 // Start-up on an X server: the display is opened only when the About box or
 // the saver needs it.
@@ -31,7 +31,7 @@ class X11Program final : public linux::LinuxProgram {
   std::unique_ptr<AboutWindow> about_;
   // The saver's.
   std::unique_ptr<X11Application> application_;
-  std::unique_ptr<X11FullScreen> saver_;
+  std::unique_ptr<X11FullScreenSaver> saver_;
 };
 
 // Opens the display named by $DISPLAY; null when it cannot.

@@ -131,6 +131,14 @@ void X11Surface::ForgetWindow() {
   timer_.Stop();
 }
 
+void X11Surface::CoverMonitor(const Rect& monitor) {
+  XMoveResizeWindow(application_.XDisplay(), window_, monitor.left, monitor.top, static_cast<unsigned>(monitor.Width()),
+                    static_cast<unsigned>(monitor.Height()));
+  size_ = {monitor.Width(), monitor.Height()};
+  copyX_ = monitor.left;
+  copyY_ = monitor.top;
+}
+
 Result<Picture*> X11Surface::MakePicture(SurfaceSize size, PictureStart start) {
   Display* display = application_.XDisplay();
   buffer_.reset();

@@ -39,6 +39,9 @@ class X11Surface final : public SaverSurface {
   void SetClientSize(SurfaceSize size) { size_ = size; }
   // Another client destroyed the window: nothing may be sent to it any more.
   void ForgetWindow();
+  // A monitor window follows its monitor to another place or size; the size is
+  // the surface's at once, for the picture the session makes next.
+  void CoverMonitor(const Rect& monitor);
 
   TFormMain& Form() { return *form_; }
   void SetForm(TFormMain& form) { form_ = &form; }

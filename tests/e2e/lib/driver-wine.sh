@@ -329,6 +329,30 @@ expect_monitors_seen() {
   [[ $got == "${want%$'\n'}" ]] || fail "Wine sees [$got], wanted [${want%$'\n'}]"
 }
 
+# ---- the monitors --------------------------------------------------------------
+
+# displays_change_to RECTS: the X server shows these monitors (WxH+X+Y,...),
+# Wine lists them, and the saver is told as Windows tells it. Wine 8 tells
+# running programs nothing when the X server's layout changes (although
+# EnumDisplayMonitors then lists the new monitors), so winprobe posts
+# WM_DISPLAYCHANGE to the saver's windows as Windows sends it to every
+# top-level window.
+displays_change_to() {
+  display_use "$1" > "$T/display_use.log" 2>&1 || fail "the display did not switch to $1: $(cat "$T/display_use.log")"
+  wait_until "$E2E_WAIT" _wine_lists "$1" || fail "Wine does not list $1: $(probe monitors)"
+  probe displaychange Parqueta.scr > /dev/null || fail "could not post WM_DISPLAYCHANGE to the saver"
+}
+# _wine_lists RECTS: Wine's monitors are exactly these, in order.
+_wine_lists() {
+  local got
+  got=$(probe monitors | awk '$1 == "monitor" { sub("rect=", "", $3); print $3 }' | while read -r r; do ltrb_rect "$r"; done)
+  [[ $got == "$(tr , '\n' <<< "$1")" ]]
+}
+
+# expect_input_with_saver WHAT: the grabs and the keyboard focus are not
+# visible to winprobe; only noted.
+expect_input_with_saver() { note "the input after $1 is not checked under Wine"; }
+
 # ---- snapshots -------------------------------------------------------------------
 
 # The picture files in "data" beside this case's .scr, one path a line.

@@ -189,6 +189,23 @@ expect_monitors_seen() {
   grep -q ' 0: +\*DUMMY0 ' <<< "$(xrandr --listmonitors)" || fail "DUMMY0 is not the primary: $(xrandr --listmonitors)"
 }
 
+# ---- the monitors --------------------------------------------------------------
+
+# displays_change_to RECTS: the X server shows these monitors (WxH+X+Y,...);
+# RandR tells the saver itself.
+displays_change_to() {
+  display_use "$1" > "$T/display_use.log" 2>&1 || fail "the display did not switch to $1: $(cat "$T/display_use.log")"
+}
+
+# expect_input_with_saver WHAT: after WHAT the keyboard and pointer are still
+# grabbed and the keyboard focus is on a shown saver window.
+expect_input_with_saver() {
+  xprobe grabbed > /dev/null || fail "after $1 the keyboard and pointer are not both grabbed: $(xprobe grabbed)"
+  local focus
+  focus=$(focused_window)
+  window_mapped "$focus" || fail "after $1 the keyboard focus is on $focus, not a shown saver window: $(saver_windows)"
+}
+
 # ---- snapshots -------------------------------------------------------------------
 
 # Every picture file (or temporary one) anywhere in the case's folder.

@@ -26,6 +26,8 @@
 #          has_mapped_savers N, program_windows, focused_window, focus_is ID,
 #          expect_saver_windows_look, expect_saver_gone, expect_pointer_hidden,
 #          expect_monitors_seen
+#        the monitors: displays_change_to RECTS (the saver told as its
+#          platform tells it), expect_input_with_saver WHAT
 #        input and output: pointer_move X Y, click [BUTTON], type_key KEY...,
 #          screenshot FILE
 #        snapshots: snapshot_files, has_snapshots N, the_snapshot,

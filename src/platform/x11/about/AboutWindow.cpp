@@ -135,7 +135,7 @@ void AboutWindow::Show() {
   form_.FormShow(*this);
   ApplyLayout();
   // The primary monitor comes first.
-  const Rect place = CentredOn(MonitorRects(display_).front(), form_.ClientWidth, form_.ClientHeight);
+  const Rect place = CentredOn(MonitorOutputs(display_).front().area, form_.ClientWidth, form_.ClientHeight);
   XMoveWindow(display_, topLevel_.Get(), place.left, place.top);
   deleteWindow_ = SetTopLevelProperties(display_, topLevel_.Get(), about::kCaption, place.left, place.top,
                                         place.Width(), place.Height());
