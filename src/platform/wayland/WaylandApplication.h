@@ -2,8 +2,10 @@
 
 #include <wayland-client.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,14 @@ class WaylandApplication final : public linux::LinuxServices {
   WaylandApplication(const WaylandApplication&) = delete;
   WaylandApplication& operator=(const WaylandApplication&) = delete;
 
-  // Learns the compositor's globals and its outputs as they are now. Fails
-  // when the connection breaks or the basics (wl_compositor 4, wl_shm) are missing.
-  Outcome Initialise();
+  // Learns the compositor's globals and its outputs as they are now, waiting
+  // at most kAnswerLimit for a compositor that does not answer. Nothing when
+  // the saver can start; else the status to end with, after a line saying why:
+  // 1 when the connection breaks or the basics (wl_compositor 4, wl_shm) are
+  // missing, 3 (no display) when the compositor did not answer in time, 0 for
+  // a signal (SIGTERM, SIGINT, SIGHUP) that came meanwhile, without a line.
+  std::optional<int> Initialise();
+  static constexpr std::chrono::seconds kAnswerLimit{5};
 
   wl_display* Display() const { return display_.get(); }
   wl_compositor* Compositor() const { return compositor_.get(); }

@@ -1,6 +1,7 @@
 #include "WaylandProgram.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "WaylandApplication.h"
@@ -19,10 +20,7 @@ int WaylandProgram::RunAboutBox() {
 
 int WaylandProgram::RunSaver() {
   WaylandApplication application(std::move(display_));
-  if (const Outcome initialised = application.Initialise(); !initialised.Succeeded()) {
-    application.ShowError(initialised.Error());
-    return kExitFailure;
-  }
+  if (const std::optional<int> ended = application.Initialise()) return *ended;
   return wayland::RunSaver(application);
 }
 

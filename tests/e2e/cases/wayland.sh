@@ -362,3 +362,37 @@ case_wl_signals() {
   expect_ended 0 "a click on the saver started after a killed one"
 }
 e2e_case --on wayland --layout dual wayland_signals case_wl_signals
+
+# case_wl_compositor_stopped: a compositor that accepted the connection but
+# does not answer (a nested sway stopped with SIGSTOP). SIGTERM and SIGINT
+# still end the saver at once with 0; left alone it gives up after a few
+# seconds with status 3 and one line naming the compositor. Nothing is shot:
+# a screenshot of the stopped sway would wait as long.
+case_wl_compositor_stopped() {
+  local dir signal
+  dir=$(sway_user_dir nested) || fail "no folder for the nested sway"
+  sway_nested_start "$dir" 3050c0 || fail "the nested sway did not start: $(tail -n 5 "$dir/sway.log")"
+  e2e_track "$NESTED_PID"
+  kill -STOP "$NESTED_PID" || fail "could not stop the nested sway"
+  (
+    export WAYLAND_DISPLAY=$NESTED_DISPLAY
+    WL_OUTPUTS=()
+    for signal in TERM INT; do
+      saver_start /s
+      sleep 1
+      running || fail "the saver ended by itself within 1 s: $(cat "$T/err")"
+      kill -"$signal" "$PQ_PID"
+      wait_until 1 gone || fail "the saver still runs 1 s after SIG$signal while the compositor does not answer"
+      expect_ended 0 "SIG$signal while the compositor does not answer"
+    done
+    local started=$SECONDS
+    saver_start /s
+    wait_until 15 gone || fail "the saver still waits for the stopped compositor after 15 s"
+    expect_ended 3 "a compositor that does not answer"
+    note "it gave up after about $((SECONDS - started)) s: $(cat "$T/err")"
+    (($(wc -l < "$T/err") == 1)) || fail "stderr is not one line: $(cat "$T/err")"
+    grep -q "^parqueta: .*$NESTED_DISPLAY.* did not answer" "$T/err" || fail "stderr does not name the compositor: $(cat "$T/err")"
+  ) || { kill -CONT "$NESTED_PID"; exit 1; }
+  kill -CONT "$NESTED_PID"
+}
+e2e_case --on wayland wayland_compositor_stopped case_wl_compositor_stopped
