@@ -23,9 +23,12 @@ class WaylandOutput {
   const std::string& Name() const { return name_; }
   int Scale() const { return scale_; }
   SurfaceSize Mode() const { return mode_; }
+  // How the output turns what it shows into its buffer (a wl_output transform).
+  std::uint32_t Transform() const { return transform_; }
   bool Ready() const { return ready_; }
   bool Gone() const { return !output_; }
-  // The scale changed since the last call (a surface on it needs other buffers).
+  // The scale or transform changed since the last call (a surface on it needs
+  // other buffers).
   bool TakeChanged() { return std::exchange(changed_, false); }
 
   // The compositor withdrew the output: the object is let go at once.
@@ -39,6 +42,8 @@ class WaylandOutput {
   std::string name_;
   int scale_ = 1;
   int pendingScale_ = 1;
+  std::uint32_t transform_ = WL_OUTPUT_TRANSFORM_NORMAL;
+  std::uint32_t pendingTransform_ = WL_OUTPUT_TRANSFORM_NORMAL;
   SurfaceSize mode_;
   bool ready_ = false;
   bool changed_ = false;

@@ -127,7 +127,7 @@ Outcome CopyOutputInto(WaylandApplication& application, const WaylandOutput& out
     return Outcome::Fail("the compositor did not copy the screen");
   }
   const ShmImage image{buffer.Value()->Data(), chosen->width, chosen->height, chosen->stride, chosen->format,
-                       state.yInvert};
+                       state.yInvert, output.Transform()};
   CopyShmImage(image, picture);
   // The frame goes before its queue.
   frame.reset();

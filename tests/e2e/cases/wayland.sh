@@ -396,3 +396,53 @@ case_wl_compositor_stopped() {
   kill -CONT "$NESTED_PID"
 }
 e2e_case --on wayland wayland_compositor_stopped case_wl_compositor_stopped
+
+# wl_gradient_background NAME: the output shows a picture that differs all
+# over and from every turn and mirror of itself (red grows to the right,
+# green downwards, a blue block at the top left), drawn by swaybg.
+wl_gradient_background() {
+  local name=$1 dir
+  dir=$(sway_user_dir background) || fail "no folder for the background"
+  convert_ -size 256x256 gradient:black-lime \( -size 256x256 gradient:black-red -rotate -90 \) \
+    -compose plus -composite -fill blue -draw 'rectangle 0,0 63,47' "$dir/gradient.png" || fail "no gradient picture"
+  chmod 644 "$dir/gradient.png"
+  sway_msg output "$name" bg "$dir/gradient.png" stretch > /dev/null || fail "could not set $name's background"
+  # shellcheck disable=SC2016  # expanded by eval, each time
+  wait_until "$E2E_WAIT" eval '! wl_output_plain "$name" "$E2E_ROOT_COLOUR"' || fail "$name does not show the gradient"
+  sleep 0.5
+}
+
+# wl_first_picture_share NAME: the share of the output's picture that the
+# saver's first changed picture keeps (its screen copy with the first dots).
+wl_first_picture_share() {
+  local name=$1 n share
+  for ((n = 0; n < 300; n++)); do
+    wl_shot "$name" "$T/first-$name.ppm" || fail "no screenshot"
+    share=$(wl_same_share "$T/ref-$name.ppm" "$T/first-$name.ppm")
+    less_than "$share" 0.99 && { echo "$share"; return 0; }
+    running || fail "the saver ended: $(cat "$T/err")"
+  done
+  fail "$name never showed anything else"
+}
+
+# case_wl_turned_output TRANSFORM: an output turned (or mirrored) by sway
+# starts the saver from what it showed, not from the unturned buffer: the
+# first changed picture keeps most of grim's shot (a copy turned the wrong way
+# keeps a few percent of the gradient; the first dots take up to a tenth), and
+# the saver covers the output to its edges.
+case_wl_turned_output() {
+  local main=${WL_OUTPUTS[0]} share why
+  trap 'sway_msg output "'"$main"'" transform normal > /dev/null' EXIT
+  sway_msg output "$main" transform "$1" > /dev/null || fail "could not turn $main"
+  wl_gradient_background "$main"
+  saver_start /s
+  share=$(wl_first_picture_share "$main")
+  note "transform $1: the first changed picture keeps $share of the screen"
+  less_than "$share" 0.7 && fail "transform $1: the saver did not start from the screen as shown ($share of it)"
+  why=$(covered_output "$main" "$E2E_WAIT") || fail "not covered: $why"
+  click 1
+  expect_ended 0 "a click"
+}
+e2e_case --on wayland wayland_turned_output_90 case_wl_turned_output 90
+e2e_case --on wayland wayland_turned_output_flipped-270 case_wl_turned_output flipped-270
+e2e_case --on wayland wayland_turned_output_normal case_wl_turned_output normal
