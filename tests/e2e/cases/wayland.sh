@@ -446,3 +446,31 @@ case_wl_turned_output() {
 e2e_case --on wayland wayland_turned_output_90 case_wl_turned_output 90
 e2e_case --on wayland wayland_turned_output_flipped-270 case_wl_turned_output flipped-270
 e2e_case --on wayland wayland_turned_output_normal case_wl_turned_output normal
+
+# case_wl_fractional_scale: an output of 1280 x 720 pixels at scale 1.5. Sway
+# 1.7 offers no wp_fractional_scale and tells clients scale 2: the saver's
+# buffer must still be the output's 1280 x 720 pixels (mapped onto the
+# logical size by wp_viewporter), not 2 x the logical size shrunk by sway. Its
+# first picture keeps most of the screen, it covers the output to its edges,
+# and the snapshot that space saves is 1280 x 720.
+case_wl_fractional_scale() {
+  local main=${WL_OUTPUTS[0]} share why file size
+  # shellcheck disable=SC2016  # expanded when the case ends
+  trap 'sway_use "$(wl_layout_outputs "$WL_LAYOUT")"' EXIT
+  sway_msg output "$main" resolution 1280x720 scale 1.5 > /dev/null || fail "could not scale $main"
+  wait_until 5 eval '[[ $(sway_outputs) == *"*1.5" ]]' || fail "sway shows $(sway_outputs)"
+  wl_gradient_background "$main"
+  saver_start /s
+  share=$(wl_first_picture_share "$main")
+  note "scale 1.5: the first changed picture keeps $share of the screen"
+  less_than "$share" 0.7 && fail "scale 1.5: the saver did not start from the screen as shown ($share of it)"
+  why=$(covered_output "$main" "$E2E_WAIT") || fail "not covered: $why"
+  type_key space
+  expect_ended 0 "space on the main output"
+  file=$(sed -n 's/^Pic saved as //p' "$T/out")
+  [[ -f $file ]] || fail "no snapshot: $(cat "$T/out") $(cat "$T/err")"
+  size=$(convert_ "$file" -format '%wx%h' info:)
+  note "the snapshot is $size"
+  [[ $size == 1280x720 ]] || fail "the picture is $size, not the output's 1280x720 pixels"
+}
+e2e_case --on wayland wayland_fractional_scale case_wl_fractional_scale
