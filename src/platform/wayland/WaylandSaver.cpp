@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "WaylandSurface.h"
+#include "WaylandSurfaceFate.h"
 #include "shell/SaverSession.h"
 
 namespace parqueta::wayland {
@@ -23,7 +24,7 @@ class OutputFollower {
   // their window; the session starts once every first surface knows its size.
   void Update() {
     for (const auto& output : application_.Outputs()) {
-      if (output->Ready() && !output->Gone() && SurfaceOf(*output) == nullptr) {
+      if (output->Ready() && !output->Gone() && SurfaceOf(*output) == nullptr && !Uncovered(*output)) {
         surfaces_.push_back(std::make_unique<WaylandSurface>(application_, *output));
       }
       if (output->TakeChanged()) {
@@ -32,6 +33,7 @@ class OutputFollower {
     }
     LetGoOfLostSurfaces();
     if (application_.Quitting()) return;
+    std::erase_if(uncovered_, [](const WaylandOutput* output) { return output->Gone(); });
     application_.ForgetGoneOutputs();
 
     for (auto& surface : surfaces_) {
@@ -61,13 +63,24 @@ class OutputFollower {
     return nullptr;
   }
 
+  bool Uncovered(const WaylandOutput& output) const {
+    return std::find(uncovered_.begin(), uncovered_.end(), &output) != uncovered_.end();
+  }
+
   void LetGoOfLostSurfaces() {
     for (auto it = surfaces_.begin(); it != surfaces_.end();) {
       WaylandSurface& surface = **it;
-      if (!surface.Output().Gone() && !surface.Closed()) {
+      const bool mainWindow = surface.Form() != nullptr && surface.Form()->MainWindow();
+      const SurfaceFate fate = FateOf(surface.Output().Gone(), surface.Closed(), mainWindow);
+      if (fate == SurfaceFate::Keep) {
         ++it;
         continue;
       }
+      if (fate == SurfaceFate::EndSaver) {
+        application_.Terminate();
+        return;
+      }
+      if (fate == SurfaceFate::LetGoForGood) uncovered_.push_back(&surface.Output());
       // The last window is not let go: its going ends the saver.
       if (surface.Form() != nullptr && !session_.RemoveWindow(surface)) return;
       it = surfaces_.erase(it);
@@ -79,6 +92,9 @@ class OutputFollower {
   // while every window still exists.
   std::vector<std::unique_ptr<WaylandSurface>> surfaces_;
   SaverSession session_;
+  // Outputs whose surface the compositor closed: none is made for them again
+  // while they stay.
+  std::vector<const WaylandOutput*> uncovered_;
   bool started_ = false;
 };
 

@@ -37,7 +37,8 @@ class WaylandSurface final : public SaverSurface {
   WaylandOutput& Output() const { return output_; }
   bool Configured() const { return configured_; }
   bool Shown() const { return shown_; }
-  // The compositor took the surface away (its output is going).
+  // The compositor took the surface away (its output is going, or for reasons
+  // of its own).
   bool Closed() const { return closed_; }
   // The size in pixels changed since the last call (a new configure or scale).
   bool TakeResized() { return std::exchange(resized_, false); }
