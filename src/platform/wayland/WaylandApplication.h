@@ -61,6 +61,8 @@ class WaylandApplication final : public linux::LinuxServices {
   // keyboard on a surface the saver hid).
   WaylandSurface* KeyTarget(WaylandSurface* focus) const;
 
+  // Readable once a signal asks the program to end: a wait of its own watches it.
+  int SignalFd() const { return signals_.ReadEnd(); }
   bool Quitting() const { return quit_; }
   // Runs until the program is asked to end, by the shell, a signal or the loss
   // of the compositor; update runs before each wait (outputs come and go).

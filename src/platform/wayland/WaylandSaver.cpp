@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "WaylandScreenCopy.h"
 #include "WaylandSurface.h"
 #include "WaylandSurfaceFate.h"
 #include "shell/SaverSession.h"
@@ -45,9 +46,7 @@ class OutputFollower {
                                                                    [](const auto& s) { return s->Configured(); });
       if (!allConfigured) return;
       started_ = true;
-      if (const Outcome started = session_.Start(); !started.Succeeded()) {
-        application_.TerminateWithError(started.Error());
-      }
+      Start();
       return;
     }
     for (auto& surface : surfaces_) {
@@ -56,6 +55,26 @@ class OutputFollower {
   }
 
  private:
+  // Every output's copy is taken at once, before any surface shows (a surface
+  // shown early would be in a later copy where outputs overlap); the session
+  // then takes each window's picture from them.
+  void Start() {
+    std::vector<const WaylandOutput*> outputs;
+    for (const auto& surface : surfaces_) outputs.push_back(&surface->Output());
+    const ScreenCopies copies(application_, outputs);
+    if (!copies.ConnectionLost().empty()) {
+      application_.TerminateWithError("the Wayland compositor broke the connection during the screen copy: " +
+                                      copies.ConnectionLost());
+      return;
+    }
+    // The main loop ends the program at once.
+    if (copies.Interrupted()) return;
+    for (auto& surface : surfaces_) surface->UseScreenCopies(&copies);
+    const Outcome started = session_.Start();
+    for (auto& surface : surfaces_) surface->UseScreenCopies(nullptr);
+    if (!started.Succeeded()) application_.TerminateWithError(started.Error());
+  }
+
   WaylandSurface* SurfaceOf(const WaylandOutput& output) const {
     for (const auto& surface : surfaces_) {
       if (&surface->Output() == &output) return surface.get();

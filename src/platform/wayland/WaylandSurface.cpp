@@ -153,7 +153,8 @@ Result<Picture*> WaylandSurface::MakePicture(SurfaceSize size, PictureStart star
   if (start == PictureStart::ScreenCopy) {
     // Where the compositor copies no screens, or this copy fails, the picture
     // starts black.
-    static_cast<void>(CopyOutputInto(application_, output_, *picture_));
+    static_cast<void>(screenCopies_ != nullptr ? screenCopies_->CopyInto(output_, *picture_)
+                                               : CopyOutputInto(application_, output_, *picture_));
   }
   for (auto& buffer : buffers_) buffer->Stale().Add(picture_->Bounds());
   picture_->ForgetChanges();

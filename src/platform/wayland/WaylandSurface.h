@@ -16,6 +16,7 @@
 
 namespace parqueta::wayland {
 
+class ScreenCopies;
 class WaylandApplication;
 class WaylandOutput;
 
@@ -48,6 +49,10 @@ class WaylandSurface final : public SaverSurface {
   // Null until the session has a window for the surface.
   TFormMain* Form() const { return form_; }
   void SetForm(TFormMain& form) { form_ = &form; }
+  // Copies taken for every output together (the saver's start): the next
+  // picture that starts from the screen takes this surface's from them instead
+  // of asking for one of its own. Null again once they are gone.
+  void UseScreenCopies(const ScreenCopies* copies) { screenCopies_ = copies; }
   // A pointer position in logical units as a pixel of the picture.
   std::pair<int, int> ToPixels(double x, double y) const;
 
@@ -102,6 +107,7 @@ class WaylandSurface final : public SaverSurface {
   bool timerRunning_ = false;
   Clock::time_point due_{};
   TFormMain* form_ = nullptr;
+  const ScreenCopies* screenCopies_ = nullptr;
 };
 
 }  // namespace parqueta::wayland

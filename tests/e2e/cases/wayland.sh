@@ -474,3 +474,41 @@ case_wl_fractional_scale() {
   [[ $size == 1280x720 ]] || fail "the picture is $size, not the output's 1280x720 pixels"
 }
 e2e_case --on wayland wayland_fractional_scale case_wl_fractional_scale
+
+# case_wl_silent_outputs: a nested sway with four outputs, three of whose
+# windows are on a workspace of the headless sway that is not shown: the
+# nested sway never draws those outputs, so their screen copies never come.
+# All copies are taken together under one two-second limit: the shown output
+# paints within 4 s (one after another, 2 s each, it took over 6 s).
+case_wl_silent_outputs() {
+  local dir n
+  dir=$(sway_user_dir nested) || fail "no folder for the nested sway"
+  sway_nested_start "$dir" 3050c0 || fail "the nested sway did not start: $(tail -n 5 "$dir/sway.log")"
+  e2e_track "$NESTED_PID"
+  for n in 2 3 4; do
+    SWAYSOCK=$NESTED_SWAYSOCK sway_msg create_output > /dev/null || fail "no nested output $n"
+  done
+  wait_until "$E2E_WAIT" _wl_nested_outputs 4 || fail "the nested sway has not four outputs"
+  for n in 2 3 4; do
+    sway_msg "[title=\"^wlroots - WL-$n\$\"]" move to workspace parqueta-hidden > /dev/null || fail "could not hide WL-$n"
+  done
+  (
+    export WAYLAND_DISPLAY=$NESTED_DISPLAY
+    WL_OUTPUTS=(WL-1)
+    local started took
+    # Alone on its workspace now, WL-1's window takes the whole headless output.
+    wait_until "$E2E_WAIT" _wl_nested_output_is WL-1 1024x768 || fail "WL-1 is not 1024x768: $(SWAYSOCK=$NESTED_SWAYSOCK sway_outputs)"
+    wait_until "$E2E_WAIT" wl_output_plain WL-1 3050c0 || fail "WL-1 does not show its background"
+    saver_start /s
+    started=$EPOCHREALTIME
+    wait_until "$E2E_WAIT" eval '! wl_shows_reference WL-1' || fail "WL-1 never shows the saver$(_wl_nested_said "$dir")"
+    took=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
+    note "the shown output painted $took s after the start, with three outputs silent"
+    running || fail "the saver ended: $(cat "$T/err")"
+    less_than "$took" 4 || fail "the first paint took $took s: the silent outputs' copies were waited for one after another"
+    kill -TERM "$PQ_PID"
+    expect_ended 0 "SIGTERM"
+  ) || exit 1
+}
+_wl_nested_output_is() { SWAYSOCK=$NESTED_SWAYSOCK sway_outputs | grep -q "^$1 $2+"; }
+e2e_case --on wayland wayland_silent_outputs case_wl_silent_outputs
