@@ -374,6 +374,7 @@ case_wl_compositor_stopped() {
   sway_nested_start "$dir" 3050c0 || fail "the nested sway did not start: $(tail -n 5 "$dir/sway.log")"
   e2e_track "$NESTED_PID"
   kill -STOP "$NESTED_PID" || fail "could not stop the nested sway"
+  # shellcheck disable=SC2030  # the driver's verbs see the stopped sway only here
   (
     export WAYLAND_DISPLAY=$NESTED_DISPLAY
     WL_OUTPUTS=()
@@ -458,6 +459,7 @@ case_wl_fractional_scale() {
   # shellcheck disable=SC2016  # expanded when the case ends
   trap 'sway_use "$(wl_layout_outputs "$WL_LAYOUT")"' EXIT
   sway_msg output "$main" resolution 1280x720 scale 1.5 > /dev/null || fail "could not scale $main"
+  # shellcheck disable=SC2016  # expanded by eval, each time
   wait_until 5 eval '[[ $(sway_outputs) == *"*1.5" ]]' || fail "sway shows $(sway_outputs)"
   wl_gradient_background "$main"
   saver_start /s
@@ -492,6 +494,7 @@ case_wl_silent_outputs() {
   for n in 2 3 4; do
     sway_msg "[title=\"^wlroots - WL-$n\$\"]" move to workspace parqueta-hidden > /dev/null || fail "could not hide WL-$n"
   done
+  # shellcheck disable=SC2030  # the driver's verbs see the nested sway only here
   (
     export WAYLAND_DISPLAY=$NESTED_DISPLAY
     WL_OUTPUTS=(WL-1)
