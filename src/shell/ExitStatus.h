@@ -8,7 +8,7 @@ enum ExitStatus : int {
   kExitOk = 0,
   kExitFailure = 1,    // something failed while running; stderr or a message box says what
   kExitUsage = 2,      // the command line was wrong
-  kExitNoDisplay = 3,  // there is no display to show the saver on
+  kExitNoDisplay = 3,  // there is no display to show the saver on (or its compositor does not answer)
   kExitCannotCover = 4,  // the display cannot put the saver over everything (a Wayland compositor without layer-shell)
 };
 

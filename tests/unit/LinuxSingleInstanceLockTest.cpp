@@ -46,6 +46,7 @@ TEST(LinuxSingleInstanceLock, OneSaverAtATimeInItsOwnFolder) {
     SCOPED_TRACE(withRuntimeDir ? "in XDG_RUNTIME_DIR" : "in the shared folder");
     const std::string runtimeDir = (shared / "runtime").string();
     fs::create_directories(runtimeDir);
+    fs::permissions(runtimeDir, fs::perms::owner_all);
     const char* runtime = withRuntimeDir ? runtimeDir.c_str() : nullptr;
     SingleInstanceLock first(runtime, shared.Path().string());
     SingleInstanceLock second(runtime, shared.Path().string());
@@ -65,6 +66,59 @@ TEST(LinuxSingleInstanceLock, OneSaverAtATimeInItsOwnFolder) {
   }
   // A relative XDG_RUNTIME_DIR counts as unset.
   EXPECT_EQ(SingleInstanceLock("relative", "/tmp").Path(), SingleInstanceLock(nullptr, "/tmp").Path());
+}
+
+// An XDG_RUNTIME_DIR that is set but cannot be trusted (or used) does not skip
+// the check: the lock goes in our own folder under the shared one, as when it is
+// unset, and still keeps a second saver out.
+TEST(LinuxSingleInstanceLock, AnUnusableRuntimeFolderFallsBackToOurOwn) {
+  const bool root = geteuid() == 0;
+  struct Case {
+    const char* name;
+    bool needsRoot;
+    // Makes what XDG_RUNTIME_DIR names.
+    std::function<void(const fs::path& runtime)> make;
+  };
+  const Case cases[] = {
+      {"missing", false, [](const fs::path&) {}},
+      {"a file", false, [](const fs::path& runtime) { std::ofstream(runtime).put('x'); }},
+      {"open to others (0755)", false,
+       [](const fs::path& runtime) {
+         fs::create_directory(runtime);
+         fs::permissions(runtime, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+       }},
+      {"group-writable (0770)", false,
+       [](const fs::path& runtime) {
+         fs::create_directory(runtime);
+         fs::permissions(runtime, fs::perms::owner_all | fs::perms::group_all);
+       }},
+      {"another user's", true,
+       [](const fs::path& runtime) {
+         fs::create_directory(runtime);
+         fs::permissions(runtime, fs::perms::owner_all);
+         ASSERT_EQ(chown(runtime.c_str(), kOtherUser, kOtherUser), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsRoot && !root) {
+      std::printf("skipped without root (needs chown): %s\n", c.name);
+      continue;
+    }
+    test::TempFolder shared;
+    const std::string runtime = (shared / "runtime").string();
+    c.make(runtime);
+    SingleInstanceLock first(runtime.c_str(), shared.Path().string());
+    SingleInstanceLock second(runtime.c_str(), shared.Path().string());
+    EXPECT_EQ(first.Path(), SingleInstanceLock(nullptr, shared.Path().string()).Path());
+    bool acquired = false;
+    EXPECT_EQ(Acquired(first, acquired), "");
+    EXPECT_TRUE(acquired);
+    EXPECT_EQ(Acquired(second, acquired), "");
+    EXPECT_FALSE(acquired) << "a second saver must see the first";
+    EXPECT_FALSE(fs::exists(fs::path(runtime) / "parqueta.lock"));
+  }
 }
 
 // Whatever someone else put where the lock goes, we run (and say why on stderr)

@@ -11,26 +11,40 @@ TEST(WaylandBufferPlan, BufferIsTheOutputsRealPixels) {
     SurfaceSize logical;
     int outputScale;
     std::uint32_t fractional120;
+    SurfaceSize outputPixels;  // the output's current mode as the user sees it; 0x0: unknown
     BufferPlan expected;
   };
   const Case cases[] = {
-      {{1920, 1080}, 1, 0, {{1920, 1080}, 1, false}},
+      {{1920, 1080}, 1, 0, {1920, 1080}, {{1920, 1080}, 1, false}},
       // An integer scale: the buffer scale, logical size times the scale.
-      {{960, 540}, 2, 0, {{1920, 1080}, 2, false}},
-      {{640, 360}, 3, 0, {{1920, 360 * 3}, 3, false}},
+      {{960, 540}, 2, 0, {1920, 1080}, {{1920, 1080}, 2, false}},
+      {{640, 360}, 3, 0, {}, {{1920, 360 * 3}, 3, false}},
       // A compositor that reports no scale (0) draws at one pixel a unit.
-      {{800, 600}, 0, 0, {{800, 600}, 1, false}},
+      {{800, 600}, 0, 0, {}, {{800, 600}, 1, false}},
       // Fractional: 1.5 of 1280x720 is 1920x1080 through the viewport, buffer scale 1.
-      {{1280, 720}, 2, 180, {{1920, 1080}, 1, true}},
+      {{1280, 720}, 2, 180, {1920, 1080}, {{1920, 1080}, 1, true}},
       // 1.25 of 1229 is 1536.25; of 691, 863.75: rounded half away from zero.
-      {{1229, 691}, 2, 150, {{1536, 864}, 1, true}},
+      {{1229, 691}, 2, 150, {}, {{1536, 864}, 1, true}},
       // Exactly half a pixel rounds up: 1.5 * 3 = 4.5 -> 5.
-      {{3, 1}, 1, 180, {{5, 2}, 1, true}},
+      {{3, 1}, 1, 180, {}, {{5, 2}, 1, true}},
+      // Scale 1.5 where the compositor only tells the integer scale above it
+      // (sway 1.7): the mode's pixels through the viewport, not 2x the logical
+      // size for the compositor to shrink.
+      {{853, 480}, 2, 0, {1280, 720}, {{1280, 720}, 1, true}},
+      // The same on an output turned a quarter: its pixels come turned.
+      {{480, 853}, 2, 0, {720, 1280}, {{720, 1280}, 1, true}},
+      // Scale 0.5, told as 1: fewer pixels than logical units.
+      {{2560, 1440}, 1, 0, {1280, 720}, {{1280, 720}, 1, true}},
+      // Without the mode (or without a viewporter) the integer scale is all there is.
+      {{853, 480}, 2, 0, {}, {{1706, 960}, 2, false}},
+      // A surface of another shape than its output does not span it: its
+      // pixels are not the output's.
+      {{800, 300}, 1, 0, {1920, 1080}, {{800, 300}, 1, false}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PlanBuffer(c.logical, c.outputScale, c.fractional120), c.expected)
+    EXPECT_EQ(PlanBuffer(c.logical, c.outputScale, c.fractional120, c.outputPixels), c.expected)
         << c.logical.width << "x" << c.logical.height << " scale " << c.outputScale << " fractional "
-        << c.fractional120;
+        << c.fractional120 << " output " << c.outputPixels.width << "x" << c.outputPixels.height;
   }
 }
 

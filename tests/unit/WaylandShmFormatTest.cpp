@@ -2,6 +2,7 @@
 #include <wayland-client-protocol.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/wayland/WaylandShmFormat.h"
@@ -50,6 +51,72 @@ TEST(WaylandShmFormat, ScreenCopiesOfEveryReadableFormatComeOutTheSame) {
     EXPECT_EQ(picture.At(1, 0), 0x00FF00u) << c.format;
     EXPECT_EQ(picture.At(0, 1), 0x0000FFu) << c.format;
     EXPECT_EQ(picture.At(1, 1), 0xFFFFFFu) << c.format;
+  }
+}
+
+// An output turned or mirrored: the compositor copies its buffer as the output
+// scans it out, and the picture must be what the user saw. The user saw 3x2
+// pixels, A B C over D E F; each row below is the copied buffer for one
+// transform (rotations counter-clockwise, flips around the vertical axis first),
+// and for a y-inverted copy its rows stored bottom first.
+TEST(WaylandShmFormat, RotatedAndFlippedOutputsComeOutAsTheUserSawThem) {
+  struct Case {
+    std::uint32_t transform;
+    bool yInvert;
+    int width;
+    std::string buffer;  // row after row, letters A to F
+  };
+  const Case cases[] = {
+      {WL_OUTPUT_TRANSFORM_NORMAL, false, 3, "ABC"
+                                             "DEF"},
+      {WL_OUTPUT_TRANSFORM_90, false, 2, "CF"
+                                         "BE"
+                                         "AD"},
+      {WL_OUTPUT_TRANSFORM_180, false, 3, "FED"
+                                          "CBA"},
+      {WL_OUTPUT_TRANSFORM_270, false, 2, "DA"
+                                          "EB"
+                                          "FC"},
+      {WL_OUTPUT_TRANSFORM_FLIPPED, false, 3, "CBA"
+                                              "FED"},
+      {WL_OUTPUT_TRANSFORM_FLIPPED_90, false, 2, "AD"
+                                                 "BE"
+                                                 "CF"},
+      {WL_OUTPUT_TRANSFORM_FLIPPED_180, false, 3, "DEF"
+                                                  "ABC"},
+      {WL_OUTPUT_TRANSFORM_FLIPPED_270, false, 2, "FC"
+                                                  "EB"
+                                                  "DA"},
+      // y-inverted: the 90 buffer above, bottom row stored first.
+      {WL_OUTPUT_TRANSFORM_90, true, 2, "AD"
+                                        "BE"
+                                        "CF"},
+      {WL_OUTPUT_TRANSFORM_NORMAL, true, 3, "DEF"
+                                            "ABC"},
+  };
+  const auto colour = [](char letter) { return static_cast<Pixel>(0x101010u * static_cast<unsigned>(letter - 'A' + 1)); };
+  for (const Case& c : cases) {
+    const int height = static_cast<int>(c.buffer.size()) / c.width;
+    std::vector<std::uint8_t> bytes;
+    for (const char letter : c.buffer) {
+      const Pixel p = colour(letter);
+      bytes.insert(bytes.end(), {static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 8),
+                                 static_cast<std::uint8_t>(p >> 16), 0xFF});
+    }
+    Picture picture(3, 2);
+    ASSERT_TRUE(CopyShmImage(
+        {bytes.data(), c.width, height, 4 * c.width, WL_SHM_FORMAT_XRGB8888, c.yInvert, c.transform}, picture));
+    std::string seen;
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        char letter = '?';
+        for (char l = 'A'; l <= 'F'; ++l) {
+          if (picture.At(x, y) == colour(l)) letter = l;
+        }
+        seen += letter;
+      }
+    }
+    EXPECT_EQ(seen, "ABCDEF") << "transform " << c.transform << (c.yInvert ? ", y-inverted" : "");
   }
 }
 

@@ -25,12 +25,25 @@ void Warn(const std::string& path, const std::string& reason) {
                path.c_str(), reason.c_str());
 }
 
+// XDG_RUNTIME_DIR as the lock's folder: absolute, a folder of ours that only we
+// can enter (mode 0700). One that is missing or that others may use is no place
+// for the lock: our own folder under the shared one takes its place.
+std::string UsableRuntimeDir(const char* runtimeDir) {
+  if (runtimeDir == nullptr || *runtimeDir != '/') return {};
+  struct stat status {};
+  if (stat(runtimeDir, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid() ||
+      (status.st_mode & 0777) != 0700) {
+    return {};
+  }
+  return runtimeDir;
+}
+
 }  // namespace
 
 SingleInstanceLock::SingleInstanceLock() : SingleInstanceLock(std::getenv("XDG_RUNTIME_DIR"), "/tmp") {}
 
 SingleInstanceLock::SingleInstanceLock(const char* runtimeDir, std::string sharedTemp)
-    : runtimeDir_(runtimeDir != nullptr && *runtimeDir == '/' ? runtimeDir : ""),
+    : runtimeDir_(UsableRuntimeDir(runtimeDir)),
       sharedTemp_(std::move(sharedTemp)) {}
 
 SingleInstanceLock::~SingleInstanceLock() {

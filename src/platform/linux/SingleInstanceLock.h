@@ -5,13 +5,15 @@
 namespace parqueta::linux {
 
 // One saver at a time per user: an flock on a file in $XDG_RUNTIME_DIR, else in
-// a folder of our own under /tmp (parqueta-UID, mode 0700). The lock dies with
-// the process, so a crashed saver never blocks the next.
+// a folder of our own under /tmp (parqueta-UID, mode 0700). An XDG_RUNTIME_DIR
+// that is missing, not a folder, not ours or not 0700 counts as unset. The lock
+// dies with the process, so a crashed saver never blocks the next.
 class SingleInstanceLock {
  public:
   // Reads XDG_RUNTIME_DIR from the environment and shares /tmp.
   SingleInstanceLock();
-  // runtimeDir as XDG_RUNTIME_DIR would be (null, empty or relative: unset);
+  // runtimeDir as XDG_RUNTIME_DIR would be (null, empty, relative or unusable:
+  // unset);
   // sharedTemp is the folder all users share, /tmp outside tests.
   SingleInstanceLock(const char* runtimeDir, std::string sharedTemp);
   ~SingleInstanceLock();

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
+#include "WaylandDispatch.h"
 #include "WaylandLayerShellProtocol.h"
 #include "WaylandSurface.h"
 #include "shell/SaverSession.h"
@@ -17,6 +19,12 @@
 namespace parqueta::wayland {
 
 namespace {
+
+// The compositor as the user named it, for messages.
+std::string CompositorName() {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  return name != nullptr && *name != '\0' ? name : "wayland-0";
+}
 
 // damage_buffer came with version 4.
 constexpr std::uint32_t kCompositorVersion = 4;
@@ -89,20 +97,29 @@ void WaylandApplication::ForgetGoneOutputs() {
   std::erase_if(outputs_, [](const auto& output) { return output->Gone(); });
 }
 
-Outcome WaylandApplication::Initialise() {
+StartOutcome WaylandApplication::Initialise() {
   registry_.reset(wl_display_get_registry(display_.get()));
   wl_registry_add_listener(registry_.get(), &kRegistryListener, this);
   // The first round trip lists the globals, the second brings what each output
-  // and seat says about itself.
+  // and seat says about itself; both within one limit, and a signal ends the wait.
+  const auto deadline = linux::Clock::now() + kAnswerLimit;
   for (int round = 0; round < 2; ++round) {
-    if (wl_display_roundtrip(display_.get()) < 0) {
-      return Outcome::Fail(std::string("the Wayland compositor broke the connection: ") +
-                           std::strerror(wl_display_get_error(display_.get())));
+    switch (RoundTripUntil(display_.get(), loop_.Signals().ReadEnd(), deadline)) {
+      case WaitEnd::Done:
+        break;
+      case WaitEnd::Signalled:
+        return StartOutcome::Ended(kExitOk);
+      case WaitEnd::TimedOut:
+        return StartOutcome::Fail("the Wayland compositor " + CompositorName() + " did not answer within " +
+                                      std::to_string(kAnswerLimit.count()) + " s",
+                                  kExitNoDisplay);
+      case WaitEnd::Broken:
+        return StartOutcome::Fail("the Wayland compositor broke the connection: " + ConnectionError(display_.get()));
     }
   }
-  if (!compositor_) return Outcome::Fail("the Wayland compositor offers no wl_compositor of version 4");
-  if (!shm_) return Outcome::Fail("the Wayland compositor offers no wl_shm (shared-memory buffers)");
-  return Outcome::Ok();
+  if (!compositor_) return StartOutcome::Fail("the Wayland compositor offers no wl_compositor of version 4");
+  if (!shm_) return StartOutcome::Fail("the Wayland compositor offers no wl_shm (shared-memory buffers)");
+  return StartOutcome::Ok();
 }
 
 void WaylandApplication::Register(WaylandSurface& surface) { surfaces_.push_back(&surface); }

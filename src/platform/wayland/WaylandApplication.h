@@ -2,8 +2,10 @@
 
 #include <wayland-client.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "WaylandSeat.h"
 #include "platform/linux/SaverLoop.h"
 #include "shell/ExitStatus.h"
+#include "shell/StartUp.h"
 #include "platform/linux/LinuxServices.h"
 
 namespace parqueta {
@@ -32,9 +35,14 @@ class WaylandApplication final : public linux::LinuxServices, private linux::Loo
   WaylandApplication(const WaylandApplication&) = delete;
   WaylandApplication& operator=(const WaylandApplication&) = delete;
 
-  // Learns the compositor's globals and its outputs as they are now. Fails
-  // when the connection breaks or the basics (wl_compositor 4, wl_shm) are missing.
-  Outcome Initialise();
+  // Learns the compositor's globals and its outputs as they are now, waiting
+  // at most kAnswerLimit for a compositor that does not answer. Nothing when
+  // the saver can start; else the status to end with, after a line saying why:
+  // 1 when the connection breaks or the basics (wl_compositor 4, wl_shm) are
+  // missing, 3 (no display) when the compositor did not answer in time, 0 for
+  // a signal (SIGTERM, SIGINT, SIGHUP) that came meanwhile, without a line.
+  StartOutcome Initialise();
+  static constexpr std::chrono::seconds kAnswerLimit{5};
 
   wl_display* Display() const { return display_.get(); }
   linux::SaverLoop& Loop() { return loop_; }
@@ -60,6 +68,8 @@ class WaylandApplication final : public linux::LinuxServices, private linux::Loo
   // compositor may leave the keyboard on a surface the saver hid).
   WaylandSurface* KeyTarget(WaylandSurface* focus) const;
 
+  // Readable once a signal asks the program to end: a wait of its own watches it.
+  int SignalFd() const { return loop_.Signals().ReadEnd(); }
   bool Quitting() const { return quit_; }
   // Runs until the program is asked to end, by the shell, a signal or the loss
   // of the compositor; update runs before each wait (outputs come and go).

@@ -68,4 +68,12 @@ void ReleasingDeleter::operator()(wl_keyboard* keyboard) const {
   }
 }
 
+void ReleasingDeleter::operator()(wl_touch* touch) const {
+  if (wl_touch_get_version(touch) >= WL_TOUCH_RELEASE_SINCE_VERSION) {
+    wl_touch_release(touch);
+  } else {
+    wl_touch_destroy(touch);
+  }
+}
+
 }  // namespace parqueta::wayland

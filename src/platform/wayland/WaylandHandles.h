@@ -73,6 +73,7 @@ struct ReleasingDeleter {
   void operator()(wl_seat* seat) const;
   void operator()(wl_pointer* pointer) const;
   void operator()(wl_keyboard* keyboard) const;
+  void operator()(wl_touch* touch) const;
 };
 
 using UniqueDisplay = std::unique_ptr<wl_display, DisplayDeleter>;
@@ -87,6 +88,7 @@ using UniqueOutput = std::unique_ptr<wl_output, ReleasingDeleter>;
 using UniqueSeat = std::unique_ptr<wl_seat, ReleasingDeleter>;
 using UniquePointer = std::unique_ptr<wl_pointer, ReleasingDeleter>;
 using UniqueKeyboard = std::unique_ptr<wl_keyboard, ReleasingDeleter>;
+using UniqueTouch = std::unique_ptr<wl_touch, ReleasingDeleter>;
 using UniqueLayerShell = std::unique_ptr<zwlr_layer_shell_v1, LayerShellDeleter>;
 using UniqueLayerSurface = std::unique_ptr<zwlr_layer_surface_v1, LayerSurfaceDeleter>;
 using UniqueScreenCopier = std::unique_ptr<zwlr_screencopy_manager_v1, ScreenCopierDeleter>;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "WaylandHandles.h"
+#include "WaylandOutputTransform.h"
 #include "shell/SaverSurface.h"
 
 namespace parqueta::wayland {
@@ -22,10 +23,15 @@ class WaylandOutput {
   std::uint32_t GlobalName() const { return globalName_; }
   const std::string& Name() const { return name_; }
   int Scale() const { return scale_; }
-  SurfaceSize Mode() const { return mode_; }
+  // How the output turns what it shows into its buffer (a wl_output transform).
+  std::uint32_t Transform() const { return transform_; }
+  // The current mode's pixels as the user sees them (turned); 0x0 until the
+  // compositor has told the mode.
+  SurfaceSize Pixels() const { return TransformedSize(mode_, transform_); }
   bool Ready() const { return ready_; }
   bool Gone() const { return !output_; }
-  // The scale changed since the last call (a surface on it needs other buffers).
+  // The scale, transform or mode changed since the last call (a surface on it
+  // needs other buffers).
   bool TakeChanged() { return std::exchange(changed_, false); }
 
   // The compositor withdrew the output: the object is let go at once.
@@ -39,7 +45,10 @@ class WaylandOutput {
   std::string name_;
   int scale_ = 1;
   int pendingScale_ = 1;
+  std::uint32_t transform_ = WL_OUTPUT_TRANSFORM_NORMAL;
+  std::uint32_t pendingTransform_ = WL_OUTPUT_TRANSFORM_NORMAL;
   SurfaceSize mode_;
+  SurfaceSize pendingMode_;
   bool ready_ = false;
   bool changed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "WaylandProgram.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "WaylandApplication.h"
@@ -26,9 +27,7 @@ StartOutcome WaylandProgram::ShowAboutBox() {
 
 StartOutcome WaylandProgram::StartSaverWindows() {
   application_ = std::make_unique<WaylandApplication>(std::move(display_));
-  if (const Outcome initialised = application_->Initialise(); !initialised.Succeeded()) {
-    return StartOutcome::Fail(initialised.Error());
-  }
+  if (StartOutcome initialised = application_->Initialise(); !initialised.Succeeded()) return initialised;
   saver_ = std::make_unique<WaylandSaver>(*application_);
   if (StartOutcome started = saver_->Start(); !started.Succeeded()) {
     saver_.reset();

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "WaylandSurface.h"
-#include "shell/SaverSession.h"
+#include "WaylandScreenCopy.h"
+#include "WaylandSurfaceFate.h"
 
 namespace parqueta::wayland {
 
@@ -15,10 +15,16 @@ namespace {
 // not in this long will not.
 constexpr auto kConfigureLimit = std::chrono::seconds(5);
 
+// How the follower tells outputs apart: by name where the compositor gives
+// one (wl_output 4), else by the global it came as.
+std::string OutputKey(const WaylandOutput& output) {
+  return output.Name().empty() ? "wl_output " + std::to_string(output.GlobalName()) : output.Name();
+}
+
 }  // namespace
 
 WaylandSaver::WaylandSaver(WaylandApplication& application)
-    : application_(application), session_(application, SessionKind::FullScreen) {
+    : application_(application), session_(application, SessionKind::FullScreen), follower_(session_, *this) {
   application_.AttachSession(&session_);
 }
 
@@ -26,32 +32,83 @@ WaylandSaver::~WaylandSaver() { application_.AttachSession(nullptr); }
 
 void WaylandSaver::Update() {
   for (const auto& output : application_.Outputs()) {
-    if (output->Ready() && !output->Gone() && SurfaceOf(*output) == nullptr) {
+    if (output->Ready() && !output->Gone() && SurfaceOf(*output) == nullptr && !Uncovered(*output)) {
       surfaces_.push_back(std::make_unique<WaylandSurface>(application_, *output));
     }
     if (output->TakeChanged()) {
       if (WaylandSurface* surface = SurfaceOf(*output)) surface->OutputChanged();
     }
   }
-  LetGoOfLostSurfaces();
-  if (application_.Quitting()) return;
-  application_.ForgetGoneOutputs();
-
-  for (auto& surface : surfaces_) {
-    if (surface->Configured() && surface->Form() == nullptr) surface->SetForm(session_.AddWindow(*surface));
-  }
+  if (!ApplyFates()) return;
+  // Surfaces that never became windows are nobody's but ours.
+  std::erase_if(surfaces_, [](const auto& surface) {
+    return surface->Form() == nullptr && (surface->Output().Gone() || surface->Closed());
+  });
+  // New windows come before gone ones go.
+  if (SurfacesPending()) return;
   if (!started_) {
-    // Every output's surface must know its size before the copies are taken.
-    const bool allConfigured = !surfaces_.empty() && std::all_of(surfaces_.begin(), surfaces_.end(),
-                                                                 [](const auto& s) { return s->Configured(); });
-    if (!allConfigured) return;
+    if (surfaces_.empty()) return;
+    follower_.Follow(CoveredOutputs());
     started_ = true;
-    startFailure_ = session_.Start();
+    StartSession();
     return;
   }
+  if (!follower_.Follow(CoveredOutputs())) return;  // the last window went: the saver ends
+  std::erase_if(uncovered_, [](const WaylandOutput* output) { return output->Gone(); });
+  application_.ForgetGoneOutputs();
+  // A new size is a moved monitor to the follower; the flag is only for it.
+  for (auto& surface : surfaces_) surface->TakeResized();
+}
+
+bool WaylandSaver::ApplyFates() {
   for (auto& surface : surfaces_) {
-    if (surface->TakeResized()) session_.SurfaceResized(*surface);
+    const bool mainWindow = surface->Form() != nullptr && surface->Form()->MainWindow();
+    switch (FateOf(surface->Output().Gone(), surface->Closed(), mainWindow)) {
+      case SurfaceFate::Keep:
+      case SurfaceFate::LetGo:
+        break;
+      case SurfaceFate::LetGoForGood:
+        if (!Uncovered(surface->Output())) uncovered_.push_back(&surface->Output());
+        break;
+      case SurfaceFate::EndSaver:
+        application_.Terminate();
+        return false;
+    }
   }
+  return true;
+}
+
+std::vector<Output> WaylandSaver::CoveredOutputs() const {
+  std::vector<Output> covered;
+  for (const auto& output : application_.Outputs()) {
+    const WaylandSurface* surface = SurfaceOf(*output);
+    if (output->Gone() || surface == nullptr || !surface->Configured() || surface->Closed()) continue;
+    const SurfaceSize size = surface->ClientSize();
+    covered.push_back({OutputKey(*output), {0, 0, size.width, size.height}});
+  }
+  return covered;
+}
+
+bool WaylandSaver::SurfacesPending() const {
+  return std::any_of(surfaces_.begin(), surfaces_.end(), [](const auto& surface) {
+    return !surface->Configured() && !surface->Output().Gone() && !surface->Closed();
+  });
+}
+
+void WaylandSaver::StartSession() {
+  std::vector<const WaylandOutput*> outputs;
+  for (const auto& surface : surfaces_) outputs.push_back(&surface->Output());
+  const ScreenCopies copies(application_, outputs);
+  if (!copies.ConnectionLost().empty()) {
+    startFailure_ = "the Wayland compositor broke the connection during the screen copy: " + copies.ConnectionLost();
+    return;
+  }
+  // The loop sees the signal next and ends the program.
+  if (copies.Interrupted()) return;
+  for (auto& surface : surfaces_) surface->UseScreenCopies(&copies);
+  const Outcome started = session_.Start();
+  for (auto& surface : surfaces_) surface->UseScreenCopies(nullptr);
+  if (!started.Succeeded()) startFailure_ = started.Error();
 }
 
 WaylandSurface* WaylandSaver::SurfaceOf(const WaylandOutput& output) const {
@@ -61,17 +118,29 @@ WaylandSurface* WaylandSaver::SurfaceOf(const WaylandOutput& output) const {
   return nullptr;
 }
 
-void WaylandSaver::LetGoOfLostSurfaces() {
-  for (auto it = surfaces_.begin(); it != surfaces_.end();) {
-    WaylandSurface& surface = **it;
-    if (!surface.Output().Gone() && !surface.Closed()) {
-      ++it;
-      continue;
+WaylandSurface& WaylandSaver::Own(const SaverSurface& window) const {
+  return **std::find_if(surfaces_.begin(), surfaces_.end(), [&](const auto& owned) { return owned.get() == &window; });
+}
+
+bool WaylandSaver::Uncovered(const WaylandOutput& output) const {
+  return std::find(uncovered_.begin(), uncovered_.end(), &output) != uncovered_.end();
+}
+
+SaverSurface* WaylandSaver::MakeWindow(const Output& monitor) {
+  // The surface was asked for when its output came; it is the window now
+  // that the compositor has sized it.
+  for (const auto& surface : surfaces_) {
+    if (surface->Form() == nullptr && surface->Configured() && OutputKey(surface->Output()) == monitor.name) {
+      return surface.get();
     }
-    // The last window is not let go: its going ends the saver.
-    if (surface.Form() != nullptr && !session_.RemoveWindow(surface)) return;
-    it = surfaces_.erase(it);
   }
+  return nullptr;
+}
+
+void WaylandSaver::AttachForm(SaverSurface& window, TFormMain& form) { Own(window).SetForm(form); }
+
+void WaylandSaver::DestroyWindow(SaverSurface& window) {
+  std::erase_if(surfaces_, [&](const auto& owned) { return owned.get() == &window; });
 }
 
 StartOutcome WaylandSaver::Start() {
@@ -95,7 +164,8 @@ StartOutcome WaylandSaver::Start() {
       return StartOutcome::Fail("the Wayland compositor did not size the saver's surfaces within 5 seconds");
   }
   if (!started_) return StartOutcome::Fail("the Wayland compositor took every output away before the saver started");
-  if (!startFailure_.Succeeded()) return StartOutcome::Fail(startFailure_.Error());
+  if (!startFailure_.empty()) return StartOutcome::Fail(startFailure_);
+  if (application_.Loop().Signals().Raised()) return StartOutcome::Ended(kExitOk);
   return StartOutcome::Ok();
 }
 

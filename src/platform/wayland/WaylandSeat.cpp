@@ -97,6 +97,27 @@ const wl_keyboard_listener WaylandSeat::kKeyboardListener = {
     .repeat_info = [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
 };
 
+const wl_touch_listener WaylandSeat::kTouchListener = {
+    .down =
+        [](void* data, wl_touch*, std::uint32_t, std::uint32_t, wl_surface* surface, std::int32_t id, wl_fixed_t x,
+           wl_fixed_t y) {
+          auto* self = static_cast<WaylandSeat*>(data);
+          self->Touched(self->fingers_.Down(id, self->application_.Find(surface), wl_fixed_to_double(x),
+                                            wl_fixed_to_double(y)));
+        },
+    .up = [](void* data, wl_touch*, std::uint32_t, std::uint32_t,
+             std::int32_t id) { static_cast<WaylandSeat*>(data)->fingers_.Up(id); },
+    .motion =
+        [](void* data, wl_touch*, std::uint32_t, std::int32_t id, wl_fixed_t x, wl_fixed_t y) {
+          auto* self = static_cast<WaylandSeat*>(data);
+          self->Touched(self->fingers_.Motion(id, wl_fixed_to_double(x), wl_fixed_to_double(y)));
+        },
+    .frame = [](void*, wl_touch*) {},
+    .cancel = [](void* data, wl_touch*) { static_cast<WaylandSeat*>(data)->fingers_.Cancel(); },
+    .shape = [](void*, wl_touch*, std::int32_t, wl_fixed_t, wl_fixed_t) {},
+    .orientation = [](void*, wl_touch*, std::int32_t, wl_fixed_t) {},
+};
+
 WaylandSeat::WaylandSeat(WaylandApplication& application, wl_registry* registry, std::uint32_t globalName,
                          std::uint32_t version)
     : application_(application),
@@ -116,6 +137,14 @@ void WaylandSeat::Capabilities(std::uint32_t capabilities) {
     pointer_.reset();
     pointerFocus_ = nullptr;
   }
+  const bool touch = (capabilities & WL_SEAT_CAPABILITY_TOUCH) != 0;
+  if (touch && !touch_) {
+    touch_.reset(wl_seat_get_touch(seat_.get()));
+    wl_touch_add_listener(touch_.get(), &kTouchListener, this);
+  } else if (!touch) {
+    touch_.reset();
+    fingers_.Cancel();
+  }
   if (keyboard && !keyboard_) {
     keyboard_.reset(wl_seat_get_keyboard(seat_.get()));
     wl_keyboard_add_listener(keyboard_.get(), &kKeyboardListener, this);
@@ -131,9 +160,21 @@ void WaylandSeat::Moved(wl_fixed_t x, wl_fixed_t y) {
   pointerFocus_->Form()->FormMouseMove(pixelX, pixelY);
 }
 
+void WaylandSeat::Touched(const TouchEvent& event) {
+  if (event.surface == nullptr || event.surface->Form() == nullptr) return;
+  TFormMain* form = event.surface->Form();
+  if (event.kind == TouchEvent::Kind::Click) {
+    form->FormMouseDown();
+  } else if (event.kind == TouchEvent::Kind::Move) {
+    const auto [pixelX, pixelY] = event.surface->ToPixels(event.x, event.y);
+    form->FormMouseMove(pixelX, pixelY);
+  }
+}
+
 void WaylandSeat::Forget(const WaylandSurface& surface) {
   if (pointerFocus_ == &surface) pointerFocus_ = nullptr;
   if (keyboardFocus_ == &surface) keyboardFocus_ = nullptr;
+  fingers_.Forget(&surface);
 }
 
 void WaylandSeat::UpdatePointer() {

@@ -88,7 +88,7 @@ void WaylandSurface::Configure(void* data, zwlr_layer_surface_v1* layerSurface, 
   if (self->logical_.width == 0 || self->logical_.height == 0) {
     // The compositor left the size to us though all four edges are anchored:
     // the output's own mode is the best guess.
-    const SurfaceSize mode = self->output_.Mode();
+    const SurfaceSize mode = self->output_.Pixels();
     const int scale = std::max(1, self->output_.Scale());
     self->logical_ = {std::max(1, mode.width / scale), std::max(1, mode.height / scale)};
   }
@@ -114,7 +114,8 @@ void WaylandSurface::OutputChanged() {
 }
 
 void WaylandSurface::Replan() {
-  plan_ = PlanBuffer(logical_, output_.Scale(), viewport_ ? fractional120_ : 0);
+  plan_ = PlanBuffer(logical_, output_.Scale(), viewport_ ? fractional120_ : 0,
+                     viewport_ ? output_.Pixels() : SurfaceSize{});
   if (!picture_) return;
   if (plan_.buffer == madeFor_.buffer) {
     // The same pixels on another logical size or scale (800x600 at scale 1,
@@ -154,7 +155,8 @@ Result<Picture*> WaylandSurface::MakePicture(SurfaceSize size, PictureStart star
   if (start == PictureStart::ScreenCopy) {
     // Where the compositor copies no screens, or this copy fails, the picture
     // starts black.
-    static_cast<void>(CopyOutputInto(application_, output_, *picture_));
+    static_cast<void>(screenCopies_ != nullptr ? screenCopies_->CopyInto(output_, *picture_)
+                                               : CopyOutputInto(application_, output_, *picture_));
   }
   for (auto& buffer : buffers_) buffer->Stale().Add(picture_->Bounds());
   picture_->ForgetChanges();

@@ -16,6 +16,7 @@
 
 namespace parqueta::wayland {
 
+class ScreenCopies;
 class WaylandApplication;
 class WaylandOutput;
 
@@ -35,7 +36,8 @@ class WaylandSurface final : public SaverSurface {
   WaylandOutput& Output() const { return output_; }
   bool Configured() const { return configured_; }
   bool Shown() const { return shown_; }
-  // The compositor took the surface away (its output is going).
+  // The compositor took the surface away (its output is going, or for reasons
+  // of its own).
   bool Closed() const { return closed_; }
   // The size in pixels changed since the last call (a new configure or scale).
   bool TakeResized() { return std::exchange(resized_, false); }
@@ -45,6 +47,10 @@ class WaylandSurface final : public SaverSurface {
   // Null until the session has a window for the surface.
   TFormMain* Form() const { return form_; }
   void SetForm(TFormMain& form) { form_ = &form; }
+  // Copies taken for every output together (the saver's start): the next
+  // picture that starts from the screen takes this surface's from them instead
+  // of asking for one of its own. Null again once they are gone.
+  void UseScreenCopies(const ScreenCopies* copies) { screenCopies_ = copies; }
   // A pointer position in logical units as a pixel of the picture.
   std::pair<int, int> ToPixels(double x, double y) const;
 
@@ -95,6 +101,7 @@ class WaylandSurface final : public SaverSurface {
 
   linux::TickTimer timer_;
   TFormMain* form_ = nullptr;
+  const ScreenCopies* screenCopies_ = nullptr;
 };
 
 }  // namespace parqueta::wayland

@@ -362,3 +362,156 @@ case_wl_signals() {
   expect_ended 0 "a click on the saver started after a killed one"
 }
 e2e_case --on wayland --layout dual wayland_signals case_wl_signals
+
+# case_wl_compositor_stopped: a compositor that accepted the connection but
+# does not answer (a nested sway stopped with SIGSTOP). SIGTERM and SIGINT
+# still end the saver at once with 0; left alone it gives up after a few
+# seconds with status 3 and one line naming the compositor. Nothing is shot:
+# a screenshot of the stopped sway would wait as long.
+case_wl_compositor_stopped() {
+  local dir signal
+  dir=$(sway_user_dir nested) || fail "no folder for the nested sway"
+  sway_nested_start "$dir" 3050c0 || fail "the nested sway did not start: $(tail -n 5 "$dir/sway.log")"
+  e2e_track "$NESTED_PID"
+  kill -STOP "$NESTED_PID" || fail "could not stop the nested sway"
+  # shellcheck disable=SC2030  # the driver's verbs see the stopped sway only here
+  (
+    export WAYLAND_DISPLAY=$NESTED_DISPLAY
+    WL_OUTPUTS=()
+    for signal in TERM INT; do
+      saver_start /s
+      sleep 1
+      running || fail "the saver ended by itself within 1 s: $(cat "$T/err")"
+      kill -"$signal" "$PQ_PID"
+      wait_until 1 gone || fail "the saver still runs 1 s after SIG$signal while the compositor does not answer"
+      expect_ended 0 "SIG$signal while the compositor does not answer"
+    done
+    local started=$SECONDS
+    saver_start /s
+    wait_until 15 gone || fail "the saver still waits for the stopped compositor after 15 s"
+    expect_ended 3 "a compositor that does not answer"
+    note "it gave up after about $((SECONDS - started)) s: $(cat "$T/err")"
+    (($(wc -l < "$T/err") == 1)) || fail "stderr is not one line: $(cat "$T/err")"
+    grep -q "^parqueta: .*$NESTED_DISPLAY.* did not answer" "$T/err" || fail "stderr does not name the compositor: $(cat "$T/err")"
+  ) || { kill -CONT "$NESTED_PID"; exit 1; }
+  kill -CONT "$NESTED_PID"
+}
+e2e_case --on wayland wayland_compositor_stopped case_wl_compositor_stopped
+
+# wl_gradient_background NAME: the output shows a picture that differs all
+# over and from every turn and mirror of itself (red grows to the right,
+# green downwards, a blue block at the top left), drawn by swaybg.
+wl_gradient_background() {
+  local name=$1 dir
+  dir=$(sway_user_dir background) || fail "no folder for the background"
+  convert_ -size 256x256 gradient:black-lime \( -size 256x256 gradient:black-red -rotate -90 \) \
+    -compose plus -composite -fill blue -draw 'rectangle 0,0 63,47' "$dir/gradient.png" || fail "no gradient picture"
+  chmod 644 "$dir/gradient.png"
+  sway_msg output "$name" bg "$dir/gradient.png" stretch > /dev/null || fail "could not set $name's background"
+  # shellcheck disable=SC2016  # expanded by eval, each time
+  wait_until "$E2E_WAIT" eval '! wl_output_plain "$name" "$E2E_ROOT_COLOUR"' || fail "$name does not show the gradient"
+  sleep 0.5
+}
+
+# wl_first_picture_share NAME: the share of the output's picture that the
+# saver's first changed picture keeps (its screen copy with the first dots).
+wl_first_picture_share() {
+  local name=$1 n share
+  for ((n = 0; n < 300; n++)); do
+    wl_shot "$name" "$T/first-$name.ppm" || fail "no screenshot"
+    share=$(wl_same_share "$T/ref-$name.ppm" "$T/first-$name.ppm")
+    less_than "$share" 0.99 && { echo "$share"; return 0; }
+    running || fail "the saver ended: $(cat "$T/err")"
+  done
+  fail "$name never showed anything else"
+}
+
+# case_wl_turned_output TRANSFORM: an output turned (or mirrored) by sway
+# starts the saver from what it showed, not from the unturned buffer: the
+# first changed picture keeps most of grim's shot (a copy turned the wrong way
+# keeps a few percent of the gradient; the first dots take up to a tenth), and
+# the saver covers the output to its edges.
+case_wl_turned_output() {
+  local main=${WL_OUTPUTS[0]} share why
+  trap 'sway_msg output "'"$main"'" transform normal > /dev/null' EXIT
+  sway_msg output "$main" transform "$1" > /dev/null || fail "could not turn $main"
+  wl_gradient_background "$main"
+  saver_start /s
+  share=$(wl_first_picture_share "$main")
+  note "transform $1: the first changed picture keeps $share of the screen"
+  less_than "$share" 0.7 && fail "transform $1: the saver did not start from the screen as shown ($share of it)"
+  why=$(covered_output "$main" "$E2E_WAIT") || fail "not covered: $why"
+  click 1
+  expect_ended 0 "a click"
+}
+e2e_case --on wayland wayland_turned_output_90 case_wl_turned_output 90
+e2e_case --on wayland wayland_turned_output_flipped-270 case_wl_turned_output flipped-270
+e2e_case --on wayland wayland_turned_output_normal case_wl_turned_output normal
+
+# case_wl_fractional_scale: an output of 1280 x 720 pixels at scale 1.5. Sway
+# 1.7 offers no wp_fractional_scale and tells clients scale 2: the saver's
+# buffer must still be the output's 1280 x 720 pixels (mapped onto the
+# logical size by wp_viewporter), not 2 x the logical size shrunk by sway. Its
+# first picture keeps most of the screen, it covers the output to its edges,
+# and the snapshot that space saves is 1280 x 720.
+case_wl_fractional_scale() {
+  local main=${WL_OUTPUTS[0]} share why file size
+  # shellcheck disable=SC2016  # expanded when the case ends
+  trap 'sway_use "$(wl_layout_outputs "$WL_LAYOUT")"' EXIT
+  sway_msg output "$main" resolution 1280x720 scale 1.5 > /dev/null || fail "could not scale $main"
+  # shellcheck disable=SC2016  # expanded by eval, each time
+  wait_until 5 eval '[[ $(sway_outputs) == *"*1.5" ]]' || fail "sway shows $(sway_outputs)"
+  wl_gradient_background "$main"
+  saver_start /s
+  share=$(wl_first_picture_share "$main")
+  note "scale 1.5: the first changed picture keeps $share of the screen"
+  less_than "$share" 0.7 && fail "scale 1.5: the saver did not start from the screen as shown ($share of it)"
+  why=$(covered_output "$main" "$E2E_WAIT") || fail "not covered: $why"
+  type_key space
+  expect_ended 0 "space on the main output"
+  file=$(sed -n 's/^Pic saved as //p' "$T/out")
+  [[ -f $file ]] || fail "no snapshot: $(cat "$T/out") $(cat "$T/err")"
+  size=$(convert_ "$file" -format '%wx%h' info:)
+  note "the snapshot is $size"
+  [[ $size == 1280x720 ]] || fail "the picture is $size, not the output's 1280x720 pixels"
+}
+e2e_case --on wayland wayland_fractional_scale case_wl_fractional_scale
+
+# case_wl_silent_outputs: a nested sway with four outputs, three of whose
+# windows are on a workspace of the headless sway that is not shown: the
+# nested sway never draws those outputs, so their screen copies never come.
+# All copies are taken together under one two-second limit: the shown output
+# paints within 4 s (one after another, 2 s each, it took over 6 s).
+case_wl_silent_outputs() {
+  local dir n
+  dir=$(sway_user_dir nested) || fail "no folder for the nested sway"
+  sway_nested_start "$dir" 3050c0 || fail "the nested sway did not start: $(tail -n 5 "$dir/sway.log")"
+  e2e_track "$NESTED_PID"
+  for n in 2 3 4; do
+    SWAYSOCK=$NESTED_SWAYSOCK sway_msg create_output > /dev/null || fail "no nested output $n"
+  done
+  wait_until "$E2E_WAIT" _wl_nested_outputs 4 || fail "the nested sway has not four outputs"
+  for n in 2 3 4; do
+    sway_msg "[title=\"^wlroots - WL-$n\$\"]" move to workspace parqueta-hidden > /dev/null || fail "could not hide WL-$n"
+  done
+  # shellcheck disable=SC2030  # the driver's verbs see the nested sway only here
+  (
+    export WAYLAND_DISPLAY=$NESTED_DISPLAY
+    WL_OUTPUTS=(WL-1)
+    local started took
+    # Alone on its workspace now, WL-1's window takes the whole headless output.
+    wait_until "$E2E_WAIT" _wl_nested_output_is WL-1 1024x768 || fail "WL-1 is not 1024x768: $(SWAYSOCK=$NESTED_SWAYSOCK sway_outputs)"
+    wait_until "$E2E_WAIT" wl_output_plain WL-1 3050c0 || fail "WL-1 does not show its background"
+    saver_start /s
+    started=$EPOCHREALTIME
+    wait_until "$E2E_WAIT" eval '! wl_shows_reference WL-1' || fail "WL-1 never shows the saver$(_wl_nested_said "$dir")"
+    took=$(awk -v a="$started" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
+    note "the shown output painted $took s after the start, with three outputs silent"
+    running || fail "the saver ended: $(cat "$T/err")"
+    less_than "$took" 4 || fail "the first paint took $took s: the silent outputs' copies were waited for one after another"
+    kill -TERM "$PQ_PID"
+    expect_ended 0 "SIGTERM"
+  ) || exit 1
+}
+_wl_nested_output_is() { SWAYSOCK=$NESTED_SWAYSOCK sway_outputs | grep -q "^$1 $2+"; }
+e2e_case --on wayland wayland_silent_outputs case_wl_silent_outputs
