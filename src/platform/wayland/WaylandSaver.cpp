@@ -32,6 +32,12 @@ class OutputFollower {
     }
     LetGoOfLostSurfaces();
     if (application_.Quitting()) return;
+    for (auto& surface : surfaces_) {
+      // The compositor's close is the window's close: the main one's ends the
+      // saver, any other's hides it.
+      if (surface->TakeCloseRequest() && surface->Form() != nullptr) surface->Form()->Close();
+    }
+    if (application_.Quitting()) return;
     application_.ForgetGoneOutputs();
 
     for (auto& surface : surfaces_) {
@@ -85,9 +91,10 @@ class OutputFollower {
 }  // namespace
 
 int RunSaver(WaylandApplication& application) {
-  if (application.LayerShell() == nullptr) {
-    // Mutter, Weston and others keep every client in a window of its own.
-    application.ShowError("the Wayland compositor offers no zwlr_layer_shell_v1 (layer-shell); it cannot cover the screen");
+  if (application.LayerShell() == nullptr && application.WmBase() == nullptr) {
+    application.ShowError(
+        "the Wayland compositor offers neither zwlr_layer_shell_v1 (layer-shell) nor xdg_wm_base (xdg-shell); it "
+        "cannot cover the screen");
     return kExitCannotCover;
   }
   if (application.Outputs().empty()) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "WaylandLayerShellProtocol.h"
 #include "WaylandScreenCopy.h"
 #include "WaylandApplication.h"
 #include "WaylandOutput.h"
@@ -32,10 +31,6 @@ void CopyArea(const Picture& picture, ShmBuffer& buffer, const Rect& area) {
 
 WaylandSurface::WaylandSurface(WaylandApplication& application, WaylandOutput& output)
     : application_(application), output_(output) {
-  static const zwlr_layer_surface_v1_listener layerListener = {
-      .configure = &WaylandSurface::Configure,
-      .closed = &WaylandSurface::ClosedByCompositor,
-  };
   static const wp_fractional_scale_v1_listener scaleListener = {
       .preferred_scale = &WaylandSurface::PreferredScale,
   };
@@ -48,21 +43,7 @@ WaylandSurface::WaylandSurface(WaylandApplication& application, WaylandOutput& o
       wp_fractional_scale_v1_add_listener(fractionalScale_.get(), &scaleListener, this);
     }
   }
-  layerSurface_.reset(zwlr_layer_shell_v1_get_layer_surface(application_.LayerShell(), surface_.get(),
-                                                           output_.Handle(), ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
-                                                           "parqueta"));
-  zwlr_layer_surface_v1* layerSurface = layerSurface_.get();
-  zwlr_layer_surface_v1_add_listener(layerSurface, &layerListener, this);
-  // The whole output, over every panel, with the keyboard to itself; a size of
-  // 0 lets the anchors decide it.
-  zwlr_layer_surface_v1_set_anchor(layerSurface, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
-                                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-                                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
-  zwlr_layer_surface_v1_set_size(layerSurface, 0, 0);
-  zwlr_layer_surface_v1_set_exclusive_zone(layerSurface, -1);
-  zwlr_layer_surface_v1_set_keyboard_interactivity(layerSurface,
-                                                   ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+  role_ = MakeCoveringRole(application_, surface_.get(), output_, *this);
   // No buffer yet: this commit only asks for a configure; nothing shows.
   wl_surface_commit(surface_.get());
   application_.Register(*this);
@@ -72,33 +53,29 @@ WaylandSurface::~WaylandSurface() {
   application_.Unregister(*this);
   // The surface's roles and extensions go before the surface itself.
   frame_.reset();
-  layerSurface_.reset();
+  role_.reset();
   fractionalScale_.reset();
   viewport_.reset();
   surface_.reset();
 }
 
-void WaylandSurface::Configure(void* data, zwlr_layer_surface_v1* layerSurface, std::uint32_t serial,
-                               std::uint32_t width, std::uint32_t height) {
-  auto* self = static_cast<WaylandSurface*>(data);
-  zwlr_layer_surface_v1_ack_configure(layerSurface, serial);
-  self->logical_ = {static_cast<int>(width), static_cast<int>(height)};
-  if (self->logical_.width == 0 || self->logical_.height == 0) {
-    // The compositor left the size to us though all four edges are anchored:
-    // the output's own mode is the best guess.
-    const SurfaceSize mode = self->output_.Mode();
-    const int scale = std::max(1, self->output_.Scale());
-    self->logical_ = {std::max(1, mode.width / scale), std::max(1, mode.height / scale)};
+void WaylandSurface::RoleConfigured(SurfaceSize logical) {
+  logical_ = logical;
+  if (logical_.width == 0 || logical_.height == 0) {
+    // The compositor left the size to us though the role asks for the whole
+    // output: the output's own mode is the best guess.
+    const SurfaceSize mode = output_.Mode();
+    const int scale = std::max(1, output_.Scale());
+    logical_ = {std::max(1, mode.width / scale), std::max(1, mode.height / scale)};
   }
-  self->Replan();
-  self->configured_ = true;
+  Replan();
+  configured_ = true;
 }
 
-void WaylandSurface::ClosedByCompositor(void* data, zwlr_layer_surface_v1*) {
-  auto* self = static_cast<WaylandSurface*>(data);
-  self->closed_ = true;
-  self->shown_ = false;
-  self->timerRunning_ = false;
+void WaylandSurface::RoleClosed() {
+  closed_ = true;
+  shown_ = false;
+  timerRunning_ = false;
 }
 
 void WaylandSurface::PreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale120) {
@@ -228,7 +205,8 @@ void WaylandSurface::Hide() {
   if (!shown_) return;
   shown_ = false;
   frame_.reset();
-  // A null buffer unmaps the layer surface; the output shows what is beneath.
+  // A null buffer unmaps the surface, whatever its role; the output shows what
+  // is beneath.
   wl_surface_attach(surface_.get(), nullptr, 0, 0);
   wl_surface_commit(surface_.get());
 }
