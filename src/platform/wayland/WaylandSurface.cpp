@@ -14,6 +14,12 @@ namespace parqueta::wayland {
 namespace {
 
 constexpr auto kTimerInterval = std::chrono::milliseconds(TFormMain::kTimerIntervalMs);
+// A tick damages a few hundred dots. Ticks that piled up while the compositor
+// was slow to draw damage the whole buffer instead: thousands of requests in
+// one commit cost it more than the repaint, and may fill the connection's
+// socket faster than a busy compositor reads it (libwayland then drops the
+// connection: "Resource temporarily unavailable").
+constexpr std::size_t kMaxDamageAreas = 512;
 
 // Copies one area of the picture into a buffer of the same size.
 void CopyArea(const Picture& picture, ShmBuffer& buffer, const Rect& area) {
@@ -167,8 +173,12 @@ void WaylandSurface::Present() {
   } else {
     wl_surface_set_buffer_scale(surface, madeFor_.bufferScale);
   }
-  for (const Rect& area : unshown_.Areas()) {
-    wl_surface_damage_buffer(surface, area.left, area.top, area.Width(), area.Height());
+  if (unshown_.Areas().size() <= kMaxDamageAreas) {
+    for (const Rect& area : unshown_.Areas()) {
+      wl_surface_damage_buffer(surface, area.left, area.top, area.Width(), area.Height());
+    }
+  } else {
+    wl_surface_damage_buffer(surface, 0, 0, free->Width(), free->Height());
   }
   unshown_.Clear();
   // A frame callback that never comes means the surface is not being drawn

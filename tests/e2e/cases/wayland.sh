@@ -90,7 +90,7 @@ case_wl_relative_motion() {
   pointer_by 0 1
   expect_ended 0 "a motion to 17 px below the origin"
 }
-e2e_case --on wayland wayland_relative_motion case_wl_relative_motion
+e2e_case --on wayland,gnome wayland_relative_motion case_wl_relative_motion
 
 # case_wl_output_added: two outputs; a third is plugged in while the saver
 # runs, then given its size: it gets a surface that covers it exactly, the
@@ -361,4 +361,4 @@ case_wl_signals() {
   click 1
   expect_ended 0 "a click on the saver started after a killed one"
 }
-e2e_case --on wayland --layout dual wayland_signals case_wl_signals
+e2e_case --on wayland,gnome --layout dual wayland_signals case_wl_signals

@@ -142,8 +142,8 @@ gn_surfaces() { "$GN_PYTHON" "$E2E_WORK/gnome-tools/wlclientlog.py" "${1:-$T/way
 # gn_field LINE KEY: the value of KEY in a wlclientlog line.
 gn_field() { sed -n "s/.* $2=\([^ ]*\).*/\1/p; s/^$2=\([^ ]*\).*/\1/p" <<< "$1" | head -1; }
 
-# "ID WxH+X+Y mapped|unmapped" per surface, main first: mapped while it has a
-# buffer and the compositor drew it again within a quarter second.
+# "ID WxH+X+Y mapped|unmapped ROLE/APP" per surface, main first: mapped while
+# it has a buffer and the compositor drew it again within a quarter second.
 saver_windows() {
   local -a before after
   mapfile -t before < <(gn_surfaces | grep '^surface=')
@@ -158,14 +158,14 @@ saver_windows() {
       state=mapped
     fi
     rect=$(gn_field "$line" output)
-    echo "$(gn_field "$line" surface) ${rect%\**} $state"
+    echo "$(gn_field "$line" surface) ${rect%\**} $state $(gn_field "$line" role)/$(gn_field "$line" app)"
   done
 }
 saver_window() { gn_surfaces | grep '^surface=' | sed -n "${1}p" | sed 's/^surface=\([^ ]*\).*/\1/'; }
-mapped_savers() { grep -c ' mapped$' <<< "$(saver_windows)"; }
+mapped_savers() { grep -c ' mapped ' <<< "$(saver_windows)"; }
 has_mapped_savers() { [[ $(mapped_savers) == "$1" ]]; }
-window_mapped() { grep -q "^$1 .* mapped$" <<< "$(saver_windows)"; }
-window_unmapped() { grep -q "^$1 .* unmapped$" <<< "$(saver_windows)"; }
+window_mapped() { grep -q "^$1 .* mapped " <<< "$(saver_windows)"; }
+window_unmapped() { grep -q "^$1 .* unmapped " <<< "$(saver_windows)"; }
 focused_window() { gn_surfaces | grep ' focus=yes ' | sed 's/^surface=\([^ ]*\).*/\1/'; }
 focus_is() { [[ $(focused_window) == "$1" ]]; }
 
@@ -195,9 +195,13 @@ saver_start() {
   : > "$T/wayland.log"
   : > "$T/err"
   rm -f "$T/err.done"
-  timeout -k 3 "$E2E_LIMIT" env WAYLAND_DEBUG=1 "$E2E_PARQUETA" "$@" > "$T/out" 2> >(gn_split "$T/wayland.log" "$T/err") \
-    < /dev/null &
+  # The splitter is this shell's child, not the program's: PQ's only child is
+  # the program.
+  local split
+  exec {split}> >(gn_split "$T/wayland.log" "$T/err")
+  timeout -k 3 "$E2E_LIMIT" env WAYLAND_DEBUG=1 "$E2E_PARQUETA" "$@" > "$T/out" 2>&"$split" < /dev/null &
   PQ=$!
+  exec {split}>&-
   e2e_track "$PQ"
   PQ_PID=$(child_of "$PQ")
   [[ -n $PQ_PID ]] || gone || fail "parqueta $* did not start"

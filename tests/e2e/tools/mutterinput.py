@@ -11,9 +11,8 @@ It reads a line of steps at a time from stdin and answers each line with
 lives only as long as the connection that made it: one process serves a
 whole run.
 
-    home X Y      the pointer to the layout's top left corner (one large
-                  move up and left), then to X,Y: from here on the helper
-                  knows where the pointer is
+    home X Y      the pointer to the layout's top left corner, then to X,Y:
+                  from here on the helper knows where the pointer is
     move X Y      to X,Y in layout coordinates, as one relative motion from
                   where the helper knows the pointer to be (a session without
                   a screen cast has no absolute motion)
@@ -48,9 +47,12 @@ from gi.repository import Gio, GLib  # noqa: E402
 BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}
 # Modifier names as xdotool writes them, as keysyms.
 MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "control": "Control_L", "alt": "Alt_L", "super": "Super_L"}
-# The largest jump that keeps the pointer inside the layout, towards its top
-# left corner.
+# Mutter keeps a relative motion that would leave every monitor inside the
+# monitor the pointer is on: a far move up and left reaches that monitor's top
+# left corner, and a pixel more to the left the monitor beside it. Monitors
+# this many times over reach the layout's corner.
 FAR = -100000
+MONITORS_CROSSED = 8
 
 
 class Session:
@@ -140,6 +142,9 @@ class Session:
                 a, b = int(words[i]), int(words[i + 1])
                 i += 2
                 if verb == "home":
+                    for _ in range(MONITORS_CROSSED):
+                        self.by(FAR, FAR)
+                        self.by(-1, 0)
                     self.by(FAR, FAR)
                     self.x = self.y = 0
                     verb = "move"
