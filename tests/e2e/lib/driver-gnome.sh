@@ -119,9 +119,35 @@ driver_case_begin() {
   fi
   gn_input home 500 400
 }
+# A case that changed the monitors leaves them as the layout has them.
 driver_case_end() {
-  kill -0 "$MUTTER_PID" 2> /dev/null || { echo "mutter ended during the case; its log ends:"; tail -n 20 "$MUTTER_DIR/mutter.log"; }
+  if ! kill -0 "$MUTTER_PID" 2> /dev/null; then
+    echo "mutter ended during the case; its log ends:"
+    tail -n 20 "$MUTTER_DIR/mutter.log"
+  elif [[ $(gn_input outputs) != "$(gn_layout_outputs)" ]]; then
+    echo "the monitors changed: $(gn_input outputs); the layout is made again"
+    gn_input apply "$(gn_layout_config)"
+  fi
   return 0
+}
+
+# What DisplayConfig says of the layout's monitors (see mutterinput.py).
+gn_layout_outputs() {
+  local i want=""
+  for ((i = 0; i < E2E_MONITOR_COUNT; i++)); do
+    want+="${want:+,}Meta-$i ${E2E_MONITORS[$i]}*1$( ((i == 0)) && echo ' primary')"
+  done
+  echo "$want"
+}
+
+# The layout as mutterinput.py's apply takes it.
+gn_layout_config() {
+  local i w h x y config=""
+  for ((i = 0; i < E2E_MONITOR_COUNT; i++)); do
+    IFS='x+' read -r w h x y <<< "${E2E_MONITORS[$i]}"
+    config+="${config:+,}Meta-$i:$x:$y:1"
+  done
+  echo "$config"
 }
 
 # gn_input STEPS...: the helper does them (see tools/mutterinput.py); prints
@@ -313,10 +339,8 @@ expect_pointer_hidden() {
 # expect_monitors_seen: Mutter shows exactly the layout's monitors, the first
 # one primary.
 expect_monitors_seen() {
-  local got want="" i
-  for ((i = 0; i < E2E_MONITOR_COUNT; i++)); do
-    want+="${want:+,}Meta-$i ${E2E_MONITORS[$i]}*1$( ((i == 0)) && echo ' primary')"
-  done
+  local got want
+  want=$(gn_layout_outputs)
   got=$(gn_input outputs) || fail "no answer from DisplayConfig"
   [[ $got == "$want" ]] || fail "Mutter shows [$got], wanted [$want]"
 }

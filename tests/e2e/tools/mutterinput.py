@@ -26,6 +26,11 @@ whole run.
     outputs       prints mutter's logical monitors instead of ok, as
                   "CONNECTOR WxH+X+Y*SCALE[ primary],..." (DisplayConfig), left
                   to right
+    apply CONNECTOR:X:Y:SCALE,...
+                  makes these Mutter's monitors (DisplayConfig's
+                  ApplyMonitorsConfig, for this session only), each at its
+                  preferred mode, the first primary; the others are switched
+                  off: their wl_output goes
     sleep MS      waits MS milliseconds
 
 Mutter's seat has no pointer or keyboard until the first event of that kind
@@ -114,10 +119,30 @@ class Session:
         return self.call("/org/gnome/Mutter/IdleMonitor/Core", "org.gnome.Mutter.IdleMonitor", "GetIdletime",
                          None, "(t)")[0]
 
+    def display_config(self, method, args=None):
+        name, path = "org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig"
+        return self.bus.call_sync(name, path, name, method, args, None, Gio.DBusCallFlags.NONE, 10000,
+                                  None).unpack()
+
+    def apply(self, spec):
+        serial, monitors, _, _ = self.display_config("GetCurrentState")
+        preferred = {}
+        for monitor_spec, modes, _ in monitors:
+            for mode in modes:
+                if mode[6].get("is-preferred"):
+                    preferred[monitor_spec[0]] = mode[0]
+        logical = []
+        for i, item in enumerate(spec.split(",")):
+            connector, x, y, scale = item.split(":")
+            if connector not in preferred:
+                raise ValueError(f"no monitor {connector}")
+            logical.append((int(x), int(y), float(scale), 0, i == 0, [(connector, preferred[connector], {})]))
+        # Method 1: temporary, kept until Mutter ends, never written to a file.
+        self.display_config("ApplyMonitorsConfig",
+                            GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})", (serial, 1, logical, {})))
+
     def outputs(self):
-        bus_name, path = "org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig"
-        _, monitors, logical, _ = self.bus.call_sync(
-            bus_name, path, bus_name, "GetCurrentState", None, None, Gio.DBusCallFlags.NONE, 10000, None).unpack()
+        _, monitors, logical, _ = self.display_config("GetCurrentState")
         sizes = {}
         for spec, modes, _ in monitors:
             for mode in modes:
@@ -174,6 +199,9 @@ class Session:
                 answer = str(self.idle())
             elif verb == "outputs":
                 answer = self.outputs()
+            elif verb == "apply":
+                self.apply(words[i])
+                i += 1
             elif verb == "sleep":
                 time.sleep(int(words[i]) / 1000)
                 i += 1
