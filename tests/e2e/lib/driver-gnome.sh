@@ -12,10 +12,9 @@
 # snapshots: those verbs are the X11 driver's, sourced below); what differs
 # is how it is seen and driven:
 #   - Mutter lets no client read the screen. What the saver shows is read
-#     from its own protocol log: it runs with WAYLAND_DEBUG=1, the log lines
-#     go to $T/wayland.log (and stderr's other lines to $T/err as before),
-#     and tools/wlclientlog.py tells each surface's role, output, configured
-#     size, buffer, and how many frames the compositor has drawn of it. A
+#     from its own protocol log (lib/wlclient.sh): it runs with
+#     WAYLAND_DEBUG=1, the log lines go to $T/wayland.log (and stderr's other
+#     lines to $T/err as before). A
 #     "window" is a surface, named by its object id (wl_surface@3); the main
 #     one is the first. It is "mapped" while its last attach was a buffer and
 #     the compositor keeps answering its frame callbacks (it draws it); its
@@ -36,9 +35,11 @@
 source "$E2E_DIR/lib/driver-x11.sh"
 # shellcheck source=tests/e2e/lib/mutter.sh
 source "$E2E_DIR/lib/mutter.sh"
+# shellcheck source=tests/e2e/lib/wlclient.sh
+source "$E2E_DIR/lib/wlclient.sh"
 E2E_DRIVER=gnome
 
-GN_PYTHON=/usr/bin/python3
+GN_PYTHON=$WLCLIENT_PYTHON
 GN_INPUT_IN=""
 GN_INPUT_OUT=""
 GN_INPUT_PID=""
@@ -52,9 +53,9 @@ driver_setup() {
   "$GN_PYTHON" -c 'import gi; gi.require_version("Gio", "2.0")' 2> /dev/null ||
     { echo "gnome driver: no python3-gi (scripts/lib/deps.sh gnome)" >&2; return 1; }
   unset WAYLAND_DISPLAY
-  # The tools run as Mutter's user: a copy it can read.
+  # The input helper runs as Mutter's user: a copy it can read.
   mkdir -p "$E2E_WORK/gnome-tools"
-  cp "$E2E_DIR/tools/mutterinput.py" "$E2E_DIR/tools/wlclientlog.py" "$E2E_WORK/gnome-tools/"
+  cp "$E2E_DIR/tools/mutterinput.py" "$E2E_WORK/gnome-tools/"
   chmod 755 "$E2E_WORK" "$E2E_WORK/gnome-tools"
   chmod 644 "$E2E_WORK/gnome-tools/"*.py
   trap 'gn_compositor_stop' EXIT
@@ -101,7 +102,9 @@ driver_layout_changed() {
   done
   E2E_MONITORS=("${placed[@]}")
   gn_compositor_stop
-  gn_compositor_start "$(IFS=,; echo "${sizes[*]}")"
+  gn_compositor_start "$(IFS=,; echo "${sizes[*]}")" || return 1
+  # Mutter's own choice puts the largest first; the layout says so itself.
+  gn_input apply "$(gn_layout_config)"
 }
 
 # Each case starts with the pointer at 500,400; a case that broke Mutter
@@ -162,11 +165,9 @@ gn_input() {
 
 # ---- what the saver's log says -------------------------------------------------
 
-# gn_surfaces [LOG]: wlclientlog's lines for the saver's log.
-gn_surfaces() { "$GN_PYTHON" "$E2E_WORK/gnome-tools/wlclientlog.py" "${1:-$T/wayland.log}"; }
-
-# gn_field LINE KEY: the value of KEY in a wlclientlog line.
-gn_field() { sed -n "s/.* $2=\([^ ]*\).*/\1/p; s/^$2=\([^ ]*\).*/\1/p" <<< "$1" | head -1; }
+# gn_surfaces [LOG]: the saver's surfaces as its log tells them.
+gn_surfaces() { wlclient_surfaces "${1:-$T/wayland.log}"; }
+gn_field() { wlclient_field "$@"; }
 
 # "ID WxH+X+Y mapped|unmapped ROLE/APP" per surface, main first: mapped while
 # it has a buffer and the compositor drew it again within a quarter second.
@@ -209,13 +210,6 @@ program_windows() {
 
 # ---- the program -----------------------------------------------------------
 
-# gn_split LOG ERR: WAYLAND_DEBUG's lines into LOG, the others into ERR,
-# line by line; ERR.done once its input has ended.
-gn_split() {
-  awk -v logfile="$1" -v errfile="$2" '/^\[ *[0-9]+\.[0-9]+\] / { print > logfile; fflush(logfile); next }
-    { print > errfile; fflush(errfile) }' && : > "$2.done"
-}
-
 # saver_start [ARGS...]: as on X11, with the protocol log split off stderr.
 saver_start() {
   : > "$T/wayland.log"
@@ -224,7 +218,7 @@ saver_start() {
   # The splitter is this shell's child, not the program's: PQ's only child is
   # the program.
   local split
-  exec {split}> >(gn_split "$T/wayland.log" "$T/err")
+  exec {split}> >(wlclient_split "$T/wayland.log" "$T/err")
   timeout -k 3 "$E2E_LIMIT" env WAYLAND_DEBUG=1 "$E2E_PARQUETA" "$@" > "$T/out" 2>&"$split" < /dev/null &
   PQ=$!
   exec {split}>&-
@@ -238,7 +232,7 @@ saver_start() {
 saver_run() {
   : > "$T/run-wayland.log"
   timeout -k 2 "$E2E_WAIT" env WAYLAND_DEBUG=1 "$E2E_PARQUETA" "$@" 2>&1 > "$T/out" < /dev/null |
-    gn_split "$T/run-wayland.log" "$T/err"
+    wlclient_split "$T/run-wayland.log" "$T/err"
   STATUS=${PIPESTATUS[0]}
 }
 

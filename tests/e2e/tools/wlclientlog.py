@@ -14,8 +14,10 @@ a layer surface), in the order they were made, as key=value words:
 
   role        toplevel (fullscreen on `output`) or layer; app its app id or
               namespace
-  output      the wl_output it covers: logical WxH+X+Y (from geometry and
-              mode) and the output's integer scale; mode its mode in pixels
+  output      the wl_output it covers: WxH+X+Y*S, its mode over its integer
+              scale S at its place (an output at a fractional scale reports
+              the integer above it: its logical size is not that); mode its
+              mode in pixels
   configured  the last size the compositor configured (logical units)
   buffer      the size of the buffer attached last (real pixels)
   scale       its buffer scale; viewport the viewport's destination, or -
