@@ -142,4 +142,7 @@ case_focus_skips_hidden_windows() {
   type_key a
   expect_ended 0 "a key on the main window"
 }
+# Not on gnome: when the focused window unmaps, Mutter gives the keyboard to
+# the window under the pointer, and here the pointer is over the middle
+# monitor, whose window is hidden: no window gets it.
 e2e_case --on x11,wine --layout triple focus_skips_hidden_windows case_focus_skips_hidden_windows

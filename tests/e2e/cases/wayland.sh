@@ -273,7 +273,7 @@ case_wl_weston_fullscreen() {
   [[ $(wlclient_field "$line" buffer) == "$mode" ]] || fail "the buffer is not the output's mode: $line"
   kill -TERM "$(pgrep -P "$PQ" -x parqueta)"
   local status=0
-  wait_until "$E2E_WAIT" eval '! kill -0 "$PQ" 2> /dev/null' || fail "parqueta still runs after SIGTERM"
+  wait_until "$E2E_WAIT" gone || fail "parqueta still runs after SIGTERM"
   wait "$PQ" || status=$?
   ((status == 0)) || fail "SIGTERM ended it with $status"
   wait_until 5 test -e "$T/err.done"

@@ -136,11 +136,11 @@ driver_case_end() {
 
 # What DisplayConfig says of the layout's monitors (see mutterinput.py).
 gn_layout_outputs() {
-  local i want=""
+  local i described=""
   for ((i = 0; i < E2E_MONITOR_COUNT; i++)); do
-    want+="${want:+,}Meta-$i ${E2E_MONITORS[$i]}*1$( ((i == 0)) && echo ' primary')"
+    described+="${described:+,}Meta-$i ${E2E_MONITORS[$i]}*1$( ((i == 0)) && echo ' primary')"
   done
-  echo "$want"
+  echo "$described"
 }
 
 # The layout as mutterinput.py's apply takes it.

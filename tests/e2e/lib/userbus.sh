@@ -33,6 +33,7 @@ userbus_launch() {
   shift 2
   # The bus first (--fork returns once it listens); it leaves the session, so
   # its pid is kept for userbus_stop.
+  # shellcheck disable=SC2016  # expanded by that sh
   (
     cd "$dir" || exit 1
     exec setsid setpriv --reuid="$SWAY_USER" --regid="$(id -g "$SWAY_USER")" --clear-groups \
