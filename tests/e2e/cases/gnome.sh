@@ -23,22 +23,27 @@ gn_snapshot_after() {
   echo "${BASH_REMATCH[1]}"
 }
 
-# case_gn_starts_from_black: with no screen copy the picture starts black:
-# a snapshot taken at once is mostly black, one taken three seconds later
-# much less so (painting goes on), both the monitor's size.
+# case_gn_starts_from_black: with no screen copy the picture starts black: a
+# snapshot taken at once is mostly black; one taken three seconds later is
+# much less so (painting goes on), both the monitor's size. Some random
+# set-ups leave black as it is for a long time (pens that AND, or do
+# nothing): the later snapshot is tried with up to four set-ups.
 case_gn_starts_from_black() {
-  local early late early_share late_share
+  local early late early_share late_share try
   early=$(gn_snapshot_after 0) || exit 1
   check_picture "$early" 1024 768 000000
-  mv "$early" "$T/early.png"
-  late=$(gn_snapshot_after 3) || exit 1
-  check_picture "$late" 1024 768 000000
-  early_share=$(gn_black_share "$T/early.png")
-  late_share=$(gn_black_share "$late")
-  note "black: $early_share at once, $late_share three seconds later"
+  early_share=$(gn_black_share "$early")
+  rm -f "$early"
   less_than "$early_share" 0.5 && fail "the first picture is not mostly black ($early_share)"
-  less_than "$late_share" "$(awk -v a="$early_share" 'BEGIN { print a - 0.2 }')" ||
-    fail "painting did not go on: $early_share black at once, $late_share three seconds later"
+  for try in 1 2 3 4; do
+    late=$(gn_snapshot_after 3) || exit 1
+    check_picture "$late" 1024 768 000000
+    late_share=$(gn_black_share "$late")
+    rm -f "$late"
+    note "black: $early_share at once, $late_share three seconds later (set-up $try)"
+    less_than "$late_share" "$(awk -v a="$early_share" 'BEGIN { print a - 0.2 }')" && return 0
+  done
+  fail "painting did not go on with any of four set-ups"
 }
 e2e_case --on gnome gnome_starts_from_black case_gn_starts_from_black
 
