@@ -169,26 +169,28 @@ gn_input() {
 gn_surfaces() { wlclient_surfaces "${1:-$T/wayland.log}"; }
 gn_field() { wlclient_field "$@"; }
 
-# "ID WxH+X+Y mapped|unmapped ROLE/APP" per surface, main first: mapped while
-# it has a buffer and the compositor drew it again within a quarter second.
+# "ID WxH+X+Y mapped|unmapped ROLE/APP" per surface the saver has not
+# destroyed, main first: mapped while it has a buffer and the compositor drew
+# it again within a quarter second.
 saver_windows() {
-  local -a before after
-  mapfile -t before < <(gn_surfaces | grep '^surface=')
+  local -A before=()
+  local line id state rect
+  while read -r line; do
+    before[$(gn_field "$line" surface)]=$(gn_field "$line" dones)
+  done < <(gn_surfaces | grep '^surface=')
   sleep 0.25
-  mapfile -t after < <(gn_surfaces | grep '^surface=')
-  local i line state rect
-  for i in "${!after[@]}"; do
-    line=${after[$i]}
+  while read -r line; do
+    [[ $(gn_field "$line" gone) == no ]] || continue
+    id=$(gn_field "$line" surface)
     state=unmapped
-    if [[ $(gn_field "$line" attached) == yes && $(gn_field "$line" gone) == no ]] &&
-      (($(gn_field "$line" dones) > $(gn_field "${before[$i]:-dones=0}" dones))); then
+    if [[ $(gn_field "$line" attached) == yes ]] && (($(gn_field "$line" dones) > ${before[$id]:-0})); then
       state=mapped
     fi
     rect=$(gn_field "$line" output)
-    echo "$(gn_field "$line" surface) ${rect%\**} $state $(gn_field "$line" role)/$(gn_field "$line" app)"
-  done
+    echo "$id ${rect%\**} $state $(gn_field "$line" role)/$(gn_field "$line" app)"
+  done < <(gn_surfaces | grep '^surface=')
 }
-saver_window() { gn_surfaces | grep '^surface=' | sed -n "${1}p" | sed 's/^surface=\([^ ]*\).*/\1/'; }
+saver_window() { gn_surfaces | grep '^surface=.* gone=no' | sed -n "${1}p" | sed 's/^surface=\([^ ]*\).*/\1/'; }
 mapped_savers() { grep -c ' mapped ' <<< "$(saver_windows)"; }
 has_mapped_savers() { [[ $(mapped_savers) == "$1" ]]; }
 window_mapped() { grep -q "^$1 .* mapped " <<< "$(saver_windows)"; }

@@ -32,7 +32,8 @@ a layer surface), in the order they were made, as key=value words:
 
 and then "error ..." for each protocol error the compositor sent, if any.
 Objects' ids are reused once destroyed: the log is read in order and each
-"new id" starts a new object.
+"new id" starts a new object. A surface whose id an earlier one had is named
+with how many had it (wl_surface@16#2), so every name is one surface.
 """
 
 import re
@@ -60,8 +61,9 @@ def split_args(text):
 
 
 class Surface:
-    def __init__(self, sid):
+    def __init__(self, sid, name):
         self.id = sid
+        self.name = name
         self.role = None
         self.app = "-"
         self.output = None
@@ -87,6 +89,7 @@ def main(path):
     pending_pointer = {}  # wl_pointer id -> surface entered last
     focus = None
     errors = []
+    made = {}  # wl_surface id -> how many surfaces have had it
     with open(path, errors="replace") as log:
         for raw in log:
             m = LINE.match(raw)
@@ -102,7 +105,8 @@ def main(path):
                 elif iface == "wl_compositor" and method == "create_surface":
                     new = NEW_ID.search(argtext)
                     sid = f"wl_surface@{new.group(2)}"
-                    surfaces[sid] = Surface(sid)
+                    made[sid] = made.get(sid, 0) + 1
+                    surfaces[sid] = Surface(sid, sid if made[sid] == 1 else f"{sid}#{made[sid]}")
                 elif iface == "xdg_wm_base" and method == "get_xdg_surface":
                     new = NEW_ID.search(argtext)
                     roles[f"xdg_surface@{new.group(2)}"] = args[1]
@@ -158,7 +162,7 @@ def main(path):
                         s.commits += 1
                     elif method == "destroy":
                         s.gone = True
-                        if focus == obj:
+                        if focus is s:
                             focus = None
                 elif iface == "wl_pointer" and method == "set_cursor":
                     entered = pending_pointer.get(obj)
@@ -187,7 +191,7 @@ def main(path):
                     if s:
                         s.dones += 1
                 elif iface == "wl_keyboard" and method == "enter":
-                    focus = args[1]
+                    focus = surfaces.get(args[1])
                 elif iface == "wl_keyboard" and method == "leave":
                     focus = None
                 elif iface == "wl_pointer" and method == "enter":
@@ -207,10 +211,10 @@ def main(path):
             mode = f"{out['w']}x{out['h']}"
         else:
             where, mode = "-", "-"
-        print(f"surface={s.id} role={s.role} app={s.app} output={where} mode={mode} configured={s.configured} "
+        print(f"surface={s.name} role={s.role} app={s.app} output={where} mode={mode} configured={s.configured} "
               f"buffer={s.buffer} scale={s.scale} viewport={s.viewport} attached={'yes' if s.attached else 'no'} "
               f"dones={s.dones} commits={s.commits} cursor={s.cursor} "
-              f"focus={'yes' if focus == s.id and not s.gone else 'no'} gone={'yes' if s.gone else 'no'}")
+              f"focus={'yes' if focus is s and not s.gone else 'no'} gone={'yes' if s.gone else 'no'}")
     for error in errors:
         print(f"error {error}")
 
