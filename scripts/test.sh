@@ -3,9 +3,9 @@
 # with clang and libc++, and under Wine), a bounded fuzzing run of the BMP
 # reader, static checks of the Windows builds, lintian and an unpacked install
 # of the .deb, and the end-to-end cases of the Linux saver and of the Windows
-# .scr under Wine on one real X server, and of the Linux saver on a headless
-# Wayland compositor. The build trees are the presets of CMakePresets.json, in
-# build/<preset>.
+# .scr under Wine on one real X server, and of the Linux saver on headless
+# Wayland compositors (sway, GNOME's Mutter, a smoke test on KDE's KWin). The
+# build trees are the presets of CMakePresets.json, in build/<preset>.
 set -euo pipefail
 REPO=$(cd "$(dirname "$0")/.." && pwd)
 source "$REPO/scripts/lib/deps.sh"
@@ -73,6 +73,14 @@ deps_install wayland
 # The release tree's program and tools; the run's X server stays up beside
 # sway for the cases that start the X11 saver too.
 timeout -k 30 900 "$REPO/tests/e2e/run.sh" --driver wayland --build-root "$REPO/build"
+
+stage "End-to-end: the saver on GNOME (headless Mutter: no layer-shell, no screen copy)"
+deps_install gnome
+timeout -k 30 900 "$REPO/tests/e2e/run.sh" --driver gnome --build-root "$REPO/build"
+
+stage "Smoke test: the saver on KDE Plasma (headless KWin at scale 1.5)"
+deps_install kde
+timeout -k 30 300 "$REPO/tests/e2e/kde.sh" --build-root "$REPO/build"
 
 stage "Browser: the engine in WebAssembly"
 # The module against parqueta-render from the release build above; the page's

@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages a script needs, by purpose, or says exactly
 # which are missing. Source it and call
 #   deps_install PURPOSE...      core video fuzz libcxx e2e windows wine webbuild web package wayland
+#                                gnome kde
 # Packages already installed are skipped, so on a prepared machine it costs a
 # few dpkg-query calls. As root it runs apt-get; otherwise sudo when there is
 # one, else it names the missing packages and fails.
@@ -33,6 +34,15 @@ DEPS_E2E=(xserver-xorg-core xserver-xorg-video-dummy xvfb x11-utils x11-xserver-
 # without layer-shell), jq (sway's answers), useradd (sway refuses to run as
 # root).
 DEPS_WAYLAND=(sway grim wtype foot fonts-dejavu-core weston jq passwd imagemagick procps)
+# The end-to-end tests on GNOME's compositor: a headless Mutter on its own
+# session bus (dbus-daemon), driven through its remote-desktop D-Bus API by a
+# python3-gi helper (GLib's Gio); libxkbcommon0 names its keys; Alt+F4 is
+# GNOME's default binding (gsettings-desktop-schemas).
+DEPS_GNOME=(mutter dbus python3 python3-gi gir1.2-glib-2.0 libxkbcommon0 gsettings-desktop-schemas passwd
+  imagemagick procps)
+# The KDE smoke test: KWin's Wayland compositor, headless (virtual outputs)
+# on its own session bus.
+DEPS_KDE=(kwin-wayland dbus python3 passwd procps)
 # Cross compilers. The -posix thread-model compilers are the ones with
 # std::thread (see cmake/mingw-w64-*.cmake).
 DEPS_WINDOWS=(cmake make libgtest-dev
@@ -114,6 +124,8 @@ deps_packages() {
         command -v npm > /dev/null || echo npm
         ;;
       wayland) printf '%s\n' "${DEPS_WAYLAND[@]}" ;;
+      gnome) printf '%s\n' "${DEPS_GNOME[@]}" ;;
+      kde) printf '%s\n' "${DEPS_KDE[@]}" ;;
       wine)
         printf '%s\n' "${DEPS_WINE[@]}"
         case ${DEPS_WINE32:-auto} in

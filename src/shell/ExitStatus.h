@@ -9,7 +9,8 @@ enum ExitStatus : int {
   kExitFailure = 1,    // something failed while running; stderr or a message box says what
   kExitUsage = 2,      // the command line was wrong
   kExitNoDisplay = 3,  // there is no display to show the saver on (or its compositor does not answer)
-  kExitCannotCover = 4,  // the display cannot put the saver over everything (a Wayland compositor without layer-shell)
+  kExitCannotCover = 4,  // the display cannot put the saver over everything (a Wayland compositor with neither
+                         // layer-shell nor xdg-shell)
 };
 
 }  // namespace parqueta

@@ -2,19 +2,20 @@
 # The end-to-end tests of Parqueta on a real X server (Xorg with the dummy
 # driver, switched between one, two and three monitors): the Linux program
 # through the x11 driver, Parqueta.scr under Wine through the wine driver;
-# and the Linux program on a headless sway through the wayland driver (the X
-# server stays up beside it).
+# the Linux program on a headless sway through the wayland driver, and on a
+# headless Mutter (GNOME) through the gnome driver (the X server stays up
+# beside them).
 # The cases are in tests/e2e/cases/ (how to add one: tests/e2e/lib/harness.sh).
 #
-#   tests/e2e/run.sh --driver x11|wine|wayland [--driver ...] [--build-root DIR]
+#   tests/e2e/run.sh --driver x11|wine|wayland|gnome [--driver ...] [--build-root DIR]
 #                    [--x11-tree NAME] [--only REGEX] [--keep] [--list]
 #
 #   --driver      run the cases on this driver; given twice (or "x11,wine"),
 #                 both drivers run one after the other on the same X server
 #   --build-root  the folder holding the build trees (default: build): the
-#                 x11 and wayland drivers use DIR/release, the wine driver DIR/win64,
+#                 x11, wayland and gnome drivers use DIR/release, the wine driver DIR/win64,
 #                 DIR/win32 and DIR/win64-noversion
-#   --x11-tree    the x11 and wayland drivers' build tree under the build root instead of
+#   --x11-tree    the Linux drivers' build tree under the build root instead of
 #                 release (e.g. libcxx, the program built with clang and libc++)
 #   --only        only the cases whose names match the extended regex
 #   --keep        keep the scratch folder (each case's log and files)

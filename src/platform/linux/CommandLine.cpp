@@ -192,10 +192,11 @@ std::string UsageText() {
   text +=
       "\nIn the saver, moving the mouse more than 16 pixels, a click or a key ends it;\n"
       "space also saves the picture in your pictures folder, under Parqueta.\n"
-      "On Wayland it needs a compositor with the layer-shell protocol, and the picture starts\n"
-      "from black where the compositor offers no screen copy (wlr-screencopy).\n"
+      "On Wayland it covers each output with a layer-shell surface, or with a fullscreen window\n"
+      "where the compositor has no layer-shell (GNOME); the picture starts from black where the\n"
+      "compositor offers no screen copy (wlr-screencopy), as on GNOME and KDE Plasma.\n"
       "\nExit status: 0 done, 1 a failure while running, 2 a bad command line, 3 no display\n"
-      "could be opened, 4 the Wayland compositor offers no layer-shell to cover the screen with.\n";
+      "could be opened, 4 the Wayland compositor offers neither layer-shell nor xdg-shell.\n";
   return text;
 }
 

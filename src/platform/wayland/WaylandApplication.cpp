@@ -11,10 +11,12 @@
 #include "WaylandDispatch.h"
 #include "WaylandLayerShellProtocol.h"
 #include "WaylandSurface.h"
+#include "WaylandToplevelRole.h"
 #include "shell/SaverSession.h"
 #include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
 
 namespace parqueta::wayland {
 
@@ -56,6 +58,7 @@ WaylandApplication::~WaylandApplication() {
   fractionalScale_.reset();
   viewporter_.reset();
   screenCopier_.reset();
+  wmBase_.reset();
   layerShell_.reset();
   shm_.reset();
   compositor_.reset();
@@ -72,6 +75,10 @@ void WaylandApplication::Global(std::uint32_t name, const char* interface, std::
     Bind(shm_, registry, name, &wl_shm_interface, version, 1);
   } else if (named == zwlr_layer_shell_v1_interface.name && !layerShell_) {
     Bind(layerShell_, registry, name, &zwlr_layer_shell_v1_interface, version, 4);
+  } else if (named == xdg_wm_base_interface.name && !wmBase_) {
+    // Version 1 has all a fullscreen window needs.
+    Bind(wmBase_, registry, name, &xdg_wm_base_interface, version, 1);
+    AnswerPings(wmBase_.get());
   } else if (named == zwlr_screencopy_manager_v1_interface.name && !screenCopier_) {
     Bind(screenCopier_, registry, name, &zwlr_screencopy_manager_v1_interface, version, 3);
   } else if (named == wp_viewporter_interface.name && !viewporter_) {

@@ -50,6 +50,7 @@ class WaylandApplication final : public linux::LinuxServices, private linux::Loo
   wl_shm* Shm() const { return shm_.get(); }
   // Null where the compositor does not offer it.
   zwlr_layer_shell_v1* LayerShell() const { return layerShell_.get(); }
+  xdg_wm_base* WmBase() const { return wmBase_.get(); }
   zwlr_screencopy_manager_v1* ScreenCopier() const { return screenCopier_.get(); }
   wp_viewporter* Viewporter() const { return viewporter_.get(); }
   wp_fractional_scale_manager_v1* FractionalScaleManager() const { return fractionalScale_.get(); }
@@ -104,6 +105,7 @@ class WaylandApplication final : public linux::LinuxServices, private linux::Loo
   UniqueCompositor compositor_;
   UniqueShm shm_;
   UniqueLayerShell layerShell_;
+  UniqueXdgWmBase wmBase_;
   UniqueScreenCopier screenCopier_;
   UniqueViewporter viewporter_;
   UniqueFractionalScaleManager fractionalScale_;

@@ -4,6 +4,7 @@
 #include "fractional-scale-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
 
 namespace parqueta::wayland {
 
@@ -35,6 +36,12 @@ void FractionalScaleManagerDeleter::operator()(wp_fractional_scale_manager_v1* m
 }
 
 void FractionalScaleDeleter::operator()(wp_fractional_scale_v1* scale) const { wp_fractional_scale_v1_destroy(scale); }
+
+void XdgWmBaseDeleter::operator()(xdg_wm_base* wmBase) const { xdg_wm_base_destroy(wmBase); }
+
+void XdgSurfaceDeleter::operator()(xdg_surface* surface) const { xdg_surface_destroy(surface); }
+
+void XdgToplevelDeleter::operator()(xdg_toplevel* toplevel) const { xdg_toplevel_destroy(toplevel); }
 
 void ReleasingDeleter::operator()(wl_output* output) const {
   if (wl_output_get_version(output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {

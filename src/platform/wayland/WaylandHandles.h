@@ -14,6 +14,9 @@ struct wp_viewporter;
 struct wp_viewport;
 struct wp_fractional_scale_manager_v1;
 struct wp_fractional_scale_v1;
+struct xdg_wm_base;
+struct xdg_surface;
+struct xdg_toplevel;
 
 namespace parqueta::wayland {
 
@@ -66,6 +69,15 @@ struct FractionalScaleManagerDeleter {
 struct FractionalScaleDeleter {
   void operator()(wp_fractional_scale_v1* scale) const;
 };
+struct XdgWmBaseDeleter {
+  void operator()(xdg_wm_base* wmBase) const;
+};
+struct XdgSurfaceDeleter {
+  void operator()(xdg_surface* surface) const;
+};
+struct XdgToplevelDeleter {
+  void operator()(xdg_toplevel* toplevel) const;
+};
 // Objects whose release request came with a later version than the one the
 // compositor may offer: released where it exists, else only the proxy goes.
 struct ReleasingDeleter {
@@ -97,6 +109,9 @@ using UniqueViewporter = std::unique_ptr<wp_viewporter, ViewporterDeleter>;
 using UniqueViewport = std::unique_ptr<wp_viewport, ViewportDeleter>;
 using UniqueFractionalScaleManager = std::unique_ptr<wp_fractional_scale_manager_v1, FractionalScaleManagerDeleter>;
 using UniqueFractionalScale = std::unique_ptr<wp_fractional_scale_v1, FractionalScaleDeleter>;
+using UniqueXdgWmBase = std::unique_ptr<xdg_wm_base, XdgWmBaseDeleter>;
+using UniqueXdgSurface = std::unique_ptr<xdg_surface, XdgSurfaceDeleter>;
+using UniqueXdgToplevel = std::unique_ptr<xdg_toplevel, XdgToplevelDeleter>;
 
 // A file descriptor, closed once.
 class UniqueFd {

@@ -40,6 +40,12 @@ void WaylandSaver::Update() {
     }
   }
   if (!ApplyFates()) return;
+  for (auto& surface : surfaces_) {
+    // The compositor's close is the window's close: the main one's ends the
+    // saver, any other's hides it.
+    if (surface->TakeCloseRequest() && surface->Form() != nullptr) surface->Form()->Close();
+  }
+  if (application_.Quitting()) return;
   // Surfaces that never became windows are nobody's but ours.
   std::erase_if(surfaces_, [](const auto& surface) {
     return surface->Form() == nullptr && (surface->Output().Gone() || surface->Closed());
@@ -144,10 +150,10 @@ void WaylandSaver::DestroyWindow(SaverSurface& window) {
 }
 
 StartOutcome WaylandSaver::Start() {
-  if (application_.LayerShell() == nullptr) {
-    // Mutter, Weston and others keep every client in a window of its own.
+  if (application_.LayerShell() == nullptr && application_.WmBase() == nullptr) {
     return StartOutcome::Fail(
-        "the Wayland compositor offers no zwlr_layer_shell_v1 (layer-shell); it cannot cover the screen",
+        "the Wayland compositor offers neither zwlr_layer_shell_v1 (layer-shell) nor xdg_wm_base (xdg-shell); it "
+        "cannot cover the screen",
         kExitCannotCover);
   }
   if (application_.Outputs().empty()) return StartOutcome::Fail("the Wayland compositor shows no output to cover");

@@ -13,9 +13,10 @@
 
 namespace parqueta::wayland {
 
-// "/s" on Wayland: a surface over every output, each starting from a copy of
-// its screen, following outputs that come and go, until the user moves, clicks
-// or types. Everything here runs between events, never inside a Wayland
+// "/s" on Wayland: a surface over every output (a layer surface, else a
+// fullscreen window), each starting from a copy of its screen where the
+// compositor offers one, following outputs that come and go, until the user
+// moves, clicks or types. Everything here runs between events, never inside a Wayland
 // callback, so a window may be added (with its screen copy) or let go.
 //
 // A surface is asked for as soon as its output is known, but becomes a window
@@ -33,7 +34,8 @@ class WaylandSaver final : private MonitorWindows {
   // Asks for a surface on every output and waits (a bounded time) until the
   // compositor has sized them all, then shows them. Fails, saying why, before
   // anything shows: no layer-shell, no output, a compositor that does not
-  // answer, a picture that cannot be made.
+  // answer, a picture that cannot be made; status 4 for a compositor with
+  // neither layer-shell nor xdg-shell.
   StartOutcome Start();
   // Follows the outputs until the program is asked to end; the exit status.
   int Run();

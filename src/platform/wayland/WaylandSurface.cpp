@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "WaylandLayerShellProtocol.h"
 #include "WaylandScreenCopy.h"
 #include "WaylandApplication.h"
 #include "WaylandOutput.h"
@@ -15,6 +14,12 @@ namespace parqueta::wayland {
 namespace {
 
 constexpr auto kTimerInterval = std::chrono::milliseconds(TFormMain::kTimerIntervalMs);
+// A tick damages a few hundred dots. Ticks that piled up while the compositor
+// was slow to draw damage the whole buffer instead: thousands of requests in
+// one commit cost it more than the repaint, and may fill the connection's
+// socket faster than a busy compositor reads it (libwayland then drops the
+// connection: "Resource temporarily unavailable").
+constexpr std::size_t kMaxDamageAreas = 512;
 
 // Copies one area of the picture into a buffer of the same size.
 void CopyArea(const Picture& picture, ShmBuffer& buffer, const Rect& area) {
@@ -34,10 +39,6 @@ WaylandSurface::WaylandSurface(WaylandApplication& application, WaylandOutput& o
     : application_(application), output_(output), timer_(application.Loop(), [this] {
         if (form_ != nullptr) form_->Timer1Timer();
       }) {
-  static const zwlr_layer_surface_v1_listener layerListener = {
-      .configure = &WaylandSurface::Configure,
-      .closed = &WaylandSurface::ClosedByCompositor,
-  };
   static const wp_fractional_scale_v1_listener scaleListener = {
       .preferred_scale = &WaylandSurface::PreferredScale,
   };
@@ -50,21 +51,7 @@ WaylandSurface::WaylandSurface(WaylandApplication& application, WaylandOutput& o
       wp_fractional_scale_v1_add_listener(fractionalScale_.get(), &scaleListener, this);
     }
   }
-  layerSurface_.reset(zwlr_layer_shell_v1_get_layer_surface(application_.LayerShell(), surface_.get(),
-                                                           output_.Handle(), ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
-                                                           "parqueta"));
-  zwlr_layer_surface_v1* layerSurface = layerSurface_.get();
-  zwlr_layer_surface_v1_add_listener(layerSurface, &layerListener, this);
-  // The whole output, over every panel, with the keyboard to itself; a size of
-  // 0 lets the anchors decide it.
-  zwlr_layer_surface_v1_set_anchor(layerSurface, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
-                                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-                                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
-  zwlr_layer_surface_v1_set_size(layerSurface, 0, 0);
-  zwlr_layer_surface_v1_set_exclusive_zone(layerSurface, -1);
-  zwlr_layer_surface_v1_set_keyboard_interactivity(layerSurface,
-                                                   ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+  role_ = MakeCoveringRole(application_, surface_.get(), output_, *this);
   // No buffer yet: this commit only asks for a configure; nothing shows.
   wl_surface_commit(surface_.get());
   application_.Register(*this);
@@ -74,33 +61,29 @@ WaylandSurface::~WaylandSurface() {
   application_.Unregister(*this);
   // The surface's roles and extensions go before the surface itself.
   frame_.reset();
-  layerSurface_.reset();
+  role_.reset();
   fractionalScale_.reset();
   viewport_.reset();
   surface_.reset();
 }
 
-void WaylandSurface::Configure(void* data, zwlr_layer_surface_v1* layerSurface, std::uint32_t serial,
-                               std::uint32_t width, std::uint32_t height) {
-  auto* self = static_cast<WaylandSurface*>(data);
-  zwlr_layer_surface_v1_ack_configure(layerSurface, serial);
-  self->logical_ = {static_cast<int>(width), static_cast<int>(height)};
-  if (self->logical_.width == 0 || self->logical_.height == 0) {
-    // The compositor left the size to us though all four edges are anchored:
-    // the output's own mode is the best guess.
-    const SurfaceSize mode = self->output_.Pixels();
-    const int scale = std::max(1, self->output_.Scale());
-    self->logical_ = {std::max(1, mode.width / scale), std::max(1, mode.height / scale)};
+void WaylandSurface::RoleConfigured(SurfaceSize logical) {
+  logical_ = logical;
+  if (logical_.width == 0 || logical_.height == 0) {
+    // The compositor left the size to us though the role asks for the whole
+    // output: the output's own mode is the best guess.
+    const SurfaceSize mode = output_.Pixels();
+    const int scale = std::max(1, output_.Scale());
+    logical_ = {std::max(1, mode.width / scale), std::max(1, mode.height / scale)};
   }
-  self->Replan();
-  self->configured_ = true;
+  Replan();
+  configured_ = true;
 }
 
-void WaylandSurface::ClosedByCompositor(void* data, zwlr_layer_surface_v1*) {
-  auto* self = static_cast<WaylandSurface*>(data);
-  self->closed_ = true;
-  self->shown_ = false;
-  self->timer_.Stop();
+void WaylandSurface::RoleClosed() {
+  closed_ = true;
+  shown_ = false;
+  timer_.Stop();
 }
 
 void WaylandSurface::PreferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale120) {
@@ -194,8 +177,12 @@ void WaylandSurface::Present() {
   } else {
     wl_surface_set_buffer_scale(surface, madeFor_.bufferScale);
   }
-  for (const Rect& area : unshown_.Areas()) {
-    wl_surface_damage_buffer(surface, area.left, area.top, area.Width(), area.Height());
+  if (unshown_.Areas().size() <= kMaxDamageAreas) {
+    for (const Rect& area : unshown_.Areas()) {
+      wl_surface_damage_buffer(surface, area.left, area.top, area.Width(), area.Height());
+    }
+  } else {
+    wl_surface_damage_buffer(surface, 0, 0, free->Width(), free->Height());
   }
   unshown_.Clear();
   // A frame callback that never comes means the surface is not being drawn
@@ -231,7 +218,8 @@ void WaylandSurface::Hide() {
   if (!shown_) return;
   shown_ = false;
   frame_.reset();
-  // A null buffer unmaps the layer surface; the output shows what is beneath.
+  // A null buffer unmaps the surface, whatever its role; the output shows what
+  // is beneath.
   wl_surface_attach(surface_.get(), nullptr, 0, 0);
   wl_surface_commit(surface_.get());
 }

@@ -10,6 +10,7 @@
 #include "WaylandBufferPlan.h"
 #include "WaylandShmBuffer.h"
 #include "WaylandHandles.h"
+#include "WaylandSurfaceRole.h"
 #include "shell/FormMain.h"
 #include "platform/linux/SaverLoop.h"
 #include "shell/SaverSurface.h"
@@ -20,11 +21,12 @@ class ScreenCopies;
 class WaylandApplication;
 class WaylandOutput;
 
-// One saver window on Wayland: a layer surface over everything on one output,
-// exactly its size in real pixels, showing a picture through two shared-memory
-// buffers that take turns (one is written while the compositor holds the other).
-// Only the changed areas are copied into a buffer and damaged.
-class WaylandSurface final : public SaverSurface {
+// One saver window on Wayland: a surface over everything on one output (its
+// role, a layer surface or a fullscreen window, is the shell's part), exactly
+// the output's size in real pixels, showing a picture through two
+// shared-memory buffers that take turns (one is written while the compositor
+// holds the other). Only the changed areas are copied into a buffer and damaged.
+class WaylandSurface final : public SaverSurface, private WaylandRoleEvents {
  public:
   // Asks for the surface; it has a size once the compositor has configured it.
   WaylandSurface(WaylandApplication& application, WaylandOutput& output);
@@ -39,6 +41,8 @@ class WaylandSurface final : public SaverSurface {
   // The compositor took the surface away (its output is going, or for reasons
   // of its own).
   bool Closed() const { return closed_; }
+  // The compositor asked the window to close since the last call.
+  bool TakeCloseRequest() { return std::exchange(closeRequested_, false); }
   // The size in pixels changed since the last call (a new configure or scale).
   bool TakeResized() { return std::exchange(resized_, false); }
   // The output's scale changed.
@@ -65,9 +69,11 @@ class WaylandSurface final : public SaverSurface {
   void Hide() override;
 
  private:
-  static void Configure(void* data, zwlr_layer_surface_v1* layerSurface, std::uint32_t serial, std::uint32_t width,
-                        std::uint32_t height);
-  static void ClosedByCompositor(void* data, zwlr_layer_surface_v1* layerSurface);
+  // WaylandRoleEvents
+  void RoleConfigured(SurfaceSize logical) override;
+  void RoleClosed() override;
+  void RoleCloseRequested() override { closeRequested_ = true; }
+
   static void PreferredScale(void* data, wp_fractional_scale_v1* scale, std::uint32_t scale120);
   static void FrameDone(void* data, wl_callback* callback, std::uint32_t time);
   static void BufferReleased(void* data);
@@ -81,7 +87,7 @@ class WaylandSurface final : public SaverSurface {
   UniqueSurface surface_;
   UniqueViewport viewport_;
   UniqueFractionalScale fractionalScale_;
-  UniqueLayerSurface layerSurface_;
+  std::unique_ptr<WaylandSurfaceRole> role_;
   SurfaceSize logical_;
   std::uint32_t fractional120_ = 0;
   BufferPlan plan_;
@@ -90,6 +96,7 @@ class WaylandSurface final : public SaverSurface {
   SurfaceSize madeLogical_;
   bool configured_ = false;
   bool closed_ = false;
+  bool closeRequested_ = false;
   bool resized_ = false;
   bool shown_ = false;
 

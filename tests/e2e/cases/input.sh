@@ -29,11 +29,11 @@ e2e_case pointer_tolerance_x case_pointer_tolerance "500 401" "516 400" "484 401
 e2e_case pointer_tolerance_y case_pointer_tolerance "501 400" "500 416" "501 384" "516 416" "500 383"
 # On X the first move may be far from where the pointer was when the saver
 # started.
-e2e_case --on x11 pointer_tolerance_far_first_move_right case_pointer_tolerance "700 300" "716 300" "717 300"
-e2e_case --on x11 pointer_tolerance_far_first_move_left case_pointer_tolerance "700 300" "684 300" "683 300"
-e2e_case --on x11 pointer_tolerance_far_first_move_down case_pointer_tolerance "700 300" "700 316" "700 317"
-e2e_case --on x11 pointer_tolerance_far_first_move_up case_pointer_tolerance "700 300" "700 284" "700 283"
-e2e_case --on x11 pointer_tolerance_far_first_move_diagonal case_pointer_tolerance "700 300" "716 316" "717 284"
+e2e_case --on x11,gnome pointer_tolerance_far_first_move_right case_pointer_tolerance "700 300" "716 300" "717 300"
+e2e_case --on x11,gnome pointer_tolerance_far_first_move_left case_pointer_tolerance "700 300" "684 300" "683 300"
+e2e_case --on x11,gnome pointer_tolerance_far_first_move_down case_pointer_tolerance "700 300" "700 316" "700 317"
+e2e_case --on x11,gnome pointer_tolerance_far_first_move_up case_pointer_tolerance "700 300" "700 284" "700 283"
+e2e_case --on x11,gnome pointer_tolerance_far_first_move_diagonal case_pointer_tolerance "700 300" "716 316" "717 284"
 
 # case_first_move_on_other_window: two monitors. The second window has not
 # seen the pointer; moving onto it is its first move, however far, and sets
@@ -121,7 +121,7 @@ case_keys_follow_focus() {
   type_key y
   expect_ended 0 "the second key"
 }
-e2e_case --on x11,wine --layout dual keys_follow_focus case_keys_follow_focus
+e2e_case --on x11,wine,gnome --layout dual keys_follow_focus case_keys_follow_focus
 
 # case_focus_skips_hidden_windows: three monitors. With the middle window
 # hidden by a click, closing the last one gives the focus to the main window.
@@ -142,4 +142,7 @@ case_focus_skips_hidden_windows() {
   type_key a
   expect_ended 0 "a key on the main window"
 }
+# Not on gnome: when the focused window unmaps, Mutter gives the keyboard to
+# the window under the pointer, and here the pointer is over the middle
+# monitor, whose window is hidden: no window gets it.
 e2e_case --on x11,wine --layout triple focus_skips_hidden_windows case_focus_skips_hidden_windows

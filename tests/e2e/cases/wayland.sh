@@ -3,8 +3,9 @@
 # The saver on a Wayland compositor (headless sway, lib/driver-wayland.sh):
 # its surfaces start from the screen, follow outputs that come and go, save
 # snapshots in the outputs' real pixels, share the single-instance lock with
-# the X11 saver, and refuse a compositor without layer-shell. The exit rules,
-# the clicks that hide surfaces and the exact cover run as the shared cases.
+# the X11 saver, and use a fullscreen window where the compositor has no
+# layer-shell (weston). The exit rules, the clicks that hide surfaces and the
+# exact cover run as the shared cases.
 
 # wl_background NAME RRGGBB: sway paints that output's background so.
 wl_background() {
@@ -90,7 +91,7 @@ case_wl_relative_motion() {
   pointer_by 0 1
   expect_ended 0 "a motion to 17 px below the origin"
 }
-e2e_case --on wayland wayland_relative_motion case_wl_relative_motion
+e2e_case --on wayland,gnome wayland_relative_motion case_wl_relative_motion
 
 # case_wl_output_added: two outputs; a third is plugged in while the saver
 # runs, then given its size: it gets a surface that covers it exactly, the
@@ -235,10 +236,12 @@ case_wl_x11_and_wayland_copies() {
 e2e_case --on wayland wayland_x11_saver_while_wayland_saver case_wl_x11_and_wayland_copies wayland
 e2e_case --on wayland wayland_saver_while_x11_saver case_wl_x11_and_wayland_copies x11
 
-# case_wl_no_layer_shell: under weston (no layer-shell), "/s" ends before
-# showing anything with a non-zero status and one line on stderr naming the
-# missing protocol.
-case_wl_no_layer_shell() {
+# case_wl_weston_fullscreen: weston offers no layer-shell and no screen
+# copy: "/s" covers its output with a fullscreen window instead (its own
+# protocol log tells: a toplevel of app id parqueta, configured to the
+# output's size, buffers of its mode, frames drawn), says nothing, and ends
+# on SIGTERM with 0 without a protocol error.
+case_wl_weston_fullscreen() {
   local dir
   dir=$(sway_user_dir weston) || fail "no folder for weston"
   (
@@ -249,19 +252,35 @@ case_wl_no_layer_shell() {
   ) < /dev/null > "$dir/weston.log" 2>&1 &
   e2e_track "$!"
   wait_until "$E2E_WAIT" test -S "$dir/run/wayland-weston" || fail "weston did not start: $(tail -5 "$dir/weston.log")"
-  WAYLAND_DISPLAY=$dir/run/wayland-weston saver_run /s
-  local err
-  err=$(cat "$T/err")
-  note "status $STATUS, stderr: $err"
-  ((STATUS != 0)) || fail "exit status 0 without layer-shell"
-  (($(wc -l < "$T/err") == 1)) || fail "stderr is not one line: $err"
-  grep -Eiq '^parqueta: .*(zwlr_layer_shell_v1|wlr-layer-shell|layer-shell|layer_shell)' "$T/err" ||
-    fail "stderr does not name the layer-shell protocol: $err"
-  [[ -z $(cat "$T/out") ]] || fail "stdout: $(cat "$T/out")"
-  grep -qi 'layer' "$dir/weston.log" && note "weston: $(grep -i layer "$dir/weston.log")"
-  return 0
+  local split line
+  : > "$T/err"
+  exec {split}> >(wlclient_split "$T/wayland.log" "$T/err")
+  WAYLAND_DISPLAY=$dir/run/wayland-weston WAYLAND_DEBUG=1 timeout -k 3 "$E2E_LIMIT" "$E2E_PARQUETA" /s \
+    > "$T/out" 2>&"$split" < /dev/null &
+  PQ=$!
+  exec {split}>&-
+  e2e_track "$PQ"
+  # shellcheck disable=SC2016  # expanded by eval, each time
+  wait_until "$E2E_WAIT" eval '(($(wlclient_field "$(wlclient_surfaces "$T/wayland.log")" dones) >= 5))' ||
+    fail "weston draws no saver window: $(wlclient_surfaces "$T/wayland.log"); stderr: $(cat "$T/err")"
+  line=$(wlclient_surfaces "$T/wayland.log")
+  note "$line"
+  local output mode
+  output=$(wlclient_field "$line" output)
+  mode=$(wlclient_field "$line" mode)
+  [[ $(wlclient_field "$line" role)/$(wlclient_field "$line" app) == toplevel/parqueta ]] || fail "not a toplevel of app id parqueta: $line"
+  [[ $(wlclient_field "$line" configured) == "${output%%+*}" ]] || fail "not configured to the output's size: $line"
+  [[ $(wlclient_field "$line" buffer) == "$mode" ]] || fail "the buffer is not the output's mode: $line"
+  kill -TERM "$(pgrep -P "$PQ" -x parqueta)"
+  local status=0
+  wait_until "$E2E_WAIT" gone || fail "parqueta still runs after SIGTERM"
+  wait "$PQ" || status=$?
+  ((status == 0)) || fail "SIGTERM ended it with $status"
+  wait_until 5 test -e "$T/err.done"
+  [[ -z $(cat "$T/out" "$T/err") ]] || fail "it said: $(cat "$T/out" "$T/err")"
+  ! wlclient_surfaces "$T/wayland.log" | grep '^error ' || fail "a protocol error"
 }
-e2e_case --on wayland wayland_no_layer_shell case_wl_no_layer_shell
+e2e_case --on wayland wayland_weston_fullscreen case_wl_weston_fullscreen
 
 # case_wl_pointer_hidden: over the saver the compositor draws no pointer, and
 # once the saver has ended the pointer shows again. Headless sway draws the
@@ -361,7 +380,7 @@ case_wl_signals() {
   click 1
   expect_ended 0 "a click on the saver started after a killed one"
 }
-e2e_case --on wayland --layout dual wayland_signals case_wl_signals
+e2e_case --on wayland,gnome --layout dual wayland_signals case_wl_signals
 
 # case_wl_compositor_stopped: a compositor that accepted the connection but
 # does not answer (a nested sway stopped with SIGSTOP). SIGTERM and SIGINT

@@ -35,6 +35,8 @@
 source "$E2E_DIR/lib/driver-x11.sh"
 # shellcheck source=tests/e2e/lib/sway.sh
 source "$E2E_DIR/lib/sway.sh"
+# shellcheck source=tests/e2e/lib/wlclient.sh
+source "$E2E_DIR/lib/wlclient.sh"
 E2E_DRIVER=wayland
 
 # Scale of each output per layout (1 where not given).

@@ -2,7 +2,8 @@
 # shellcheck disable=SC2034  # its variables are read by the cases and the other files
 # The end-to-end harness: registering cases, running each one fresh, bounded
 # waits, and the PASS/FAIL bookkeeping. The platform is a driver
-# (lib/driver-x11.sh, lib/driver-wine.sh, lib/driver-wayland.sh) with the same verbs on each; the
+# (lib/driver-x11.sh, lib/driver-wine.sh, lib/driver-wayland.sh,
+# lib/driver-gnome.sh) with the same verbs on each; the
 # runner is tests/e2e/run.sh.
 #
 # How to add a case
@@ -38,7 +39,7 @@
 #          about_click NAME, about_double_click NAME, about_close_window,
 #          about_count, expect_about_gone, opened_links
 #   2. Register it under the function:
-#        e2e_case [--layout single|dual|triple] [--on x11|wine|wayland|x11,wine]
+#        e2e_case [--layout single|dual|triple] [--on x11|wine|wayland|gnome|x11,wine]
 #                 NAME FUNCTION [ARGS...]
 #      Without --on it runs on every driver: write a behaviour the platforms
 #      share once, and give only what truly differs to --on (a comma-separated
