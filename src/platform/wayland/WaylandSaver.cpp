@@ -96,6 +96,11 @@ std::vector<Output> WaylandSaver::CoveredOutputs() const {
 }
 
 bool WaylandSaver::SurfacesPending() const {
+  // An output still describing itself gets its surface once it has.
+  const auto& outputs = application_.Outputs();
+  if (std::any_of(outputs.begin(), outputs.end(), [](const auto& output) { return !output->Ready() && !output->Gone(); })) {
+    return true;
+  }
   return std::any_of(surfaces_.begin(), surfaces_.end(), [](const auto& surface) {
     return !surface->Configured() && !surface->Output().Gone() && !surface->Closed();
   });

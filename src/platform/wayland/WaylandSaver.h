@@ -53,7 +53,8 @@ class WaylandSaver final : private MonitorWindows {
   bool ApplyFates();
   // The outputs that sized, open surfaces cover now, in the compositor's order.
   std::vector<Output> CoveredOutputs() const;
-  // A surface still waiting for its size on an output that stays.
+  // An output still describing itself, or a surface still waiting for its
+  // size on an output that stays.
   bool SurfacesPending() const;
   WaylandSurface* SurfaceOf(const WaylandOutput& output) const;
   WaylandSurface& Own(const SaverSurface& window) const;

@@ -171,6 +171,39 @@ _wl_nested_outputs() { [[ $(SWAYSOCK=$NESTED_SWAYSOCK sway_outputs | wc -l) -eq 
 e2e_case --on wayland wayland_second_output_removed case_wl_output_removed WL-2
 e2e_case --on wayland wayland_main_output_removed case_wl_output_removed WL-1
 
+# case_wl_only_output_swapped: the saver's only output is swapped for another
+# while the saver is held (SIGSTOP), so it learns of both at once: the new
+# output's window comes before the old one's goes (nothing is let go while a
+# new surface waits for its size), so the saver never finds itself without a
+# window and runs on on the new output.
+case_wl_only_output_swapped() {
+  local dir
+  dir=$(sway_user_dir nested) || fail "no folder for the nested sway"
+  sway_nested_start "$dir" 3050c0 || fail "the nested sway did not start: $(tail -n 5 "$dir/sway.log")"
+  e2e_track "$NESTED_PID"
+  # shellcheck disable=SC2030  # the driver's verbs see the nested sway only here
+  (
+    export WAYLAND_DISPLAY=$NESTED_DISPLAY
+    WL_OUTPUTS=(WL-1)
+    saver_start /s
+    wait_until "$E2E_WAIT" wl_painting WL-1 || fail "WL-1 does not show the saver$(_wl_nested_said "$dir")"
+    kill -STOP "$PQ_PID"
+    SWAYSOCK=$NESTED_SWAYSOCK sway_msg create_output > /dev/null || fail "no second nested output"
+    sway_msg '[title="^wlroots - WL-1$"]' kill > /dev/null || fail "could not close WL-1's window"
+    # shellcheck disable=SC2016  # expanded by eval, each time
+    wait_until "$E2E_WAIT" eval '[[ $(SWAYSOCK=$NESTED_SWAYSOCK sway_outputs | cut -d" " -f1) == WL-2 ]]' ||
+      fail "the nested sway has not WL-2 alone: $(SWAYSOCK=$NESTED_SWAYSOCK sway_outputs)"
+    kill -CONT "$PQ_PID"
+    sleep 1
+    running || fail "the saver ended when its only output was swapped: stderr: $(cat "$T/err")"
+    WL_OUTPUTS=(WL-2)
+    wl_changes WL-2 5 "$E2E_WAIT" || fail "WL-2 does not paint$(_wl_nested_said "$dir")"
+    type_key a
+    expect_ended 0 "the key a on WL-2"
+  ) || exit 1
+}
+e2e_case --on wayland wayland_only_output_swapped case_wl_only_output_swapped
+
 # case_wl_snapshot_per_output: three outputs, each its own background, the
 # third at scale 2. Space on each surface in turn saves its output's picture
 # in real pixels (the size of the output's mode, starting from its colour) in
