@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the saver costs a user on Wayland beside X11: CPU time of the client and
 # of the display server while it runs full screen at 1920x1080, on headless
-# sway (pixman renderer) and on Xorg with the dummy driver.
+# sway (pixman renderer), on headless Mutter (GNOME's compositor: the saver in
+# a fullscreen window, its picture from black) and on Xorg with the dummy driver.
 #
 # Run by hand (not part of CI), as root (sway refuses to run as root, so it runs
 # as an unprivileged user, made if missing):
@@ -55,9 +56,16 @@ install -d -m 700 -o "$BENCH_USER" "$runtime"
 sway_pid=""
 client_pid=""
 
+# Mutter runs as the end-to-end tests run it (its own user, runtime folder and
+# session bus).
+E2E_DIR="$root/tests/e2e"
+# shellcheck source=tests/e2e/lib/mutter.sh disable=SC1091
+source "$root/tests/e2e/lib/mutter.sh"
+
 cleanup() {
   if [ -n "$client_pid" ]; then kill -KILL "$client_pid" 2>/dev/null || true; fi
   if [ -n "$sway_pid" ]; then kill -TERM "$sway_pid" 2>/dev/null || true; fi
+  if [ -n "$MUTTER_PID" ]; then mutter_stop 2>/dev/null || true; fi
   display_stop 2>/dev/null || true
   rm -rf "$work"
 }
@@ -114,6 +122,16 @@ measure "parqueta /s on sway" "$sway_pid" "$client_pid"
 stop_client
 kill -TERM "$sway_pid"
 sway_pid=""
+
+# --- GNOME: headless Mutter, one 1920x1080 virtual monitor --------------------------
+command -v mutter >/dev/null || { echo "mutter is missing: scripts/lib/deps.sh gnome" >&2; exit 1; }
+mutter_start 1920x1080 >/dev/null
+measure "Mutter alone" "$MUTTER_PID"
+HOME=$work "$saver" --backend wayland /s >"$work/client.log" 2>&1 &
+client_pid=$!
+measure "parqueta /s on Mutter" "$MUTTER_PID" "$client_pid"
+stop_client
+mutter_stop || true
 
 # --- X11: Xorg with the dummy driver -----------------------------------------------
 display_start "1920x1080+0+0" >/dev/null
