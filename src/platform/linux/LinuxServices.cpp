@@ -6,8 +6,15 @@
 #include "LocalClock.h"
 #include "PicturesFolder.h"
 #include "common/StdioFile.h"
+#include "shell/ExitStatus.h"
 
 namespace parqueta::linux {
+
+void LinuxServices::TerminateWithError(const std::string& reason) {
+  ShowError(reason);
+  status_ = kExitFailure;
+  quit_ = true;
+}
 
 LocalTime LinuxServices::Now() const { return LocalNow(); }
 

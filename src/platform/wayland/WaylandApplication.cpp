@@ -152,12 +152,6 @@ WaylandSurface* WaylandApplication::KeyTarget(WaylandSurface* focus) const {
   return nullptr;
 }
 
-void WaylandApplication::TerminateWithError(const std::string& reason) {
-  ShowError(reason);
-  status_ = kExitFailure;
-  quit_ = true;
-}
-
 void WaylandApplication::SetApplicationPointer(PointerShape shape) {
   pointer_ = shape;
   for (auto& seat : seats_) seat->UpdatePointer();
@@ -191,13 +185,12 @@ linux::SaverLoop::Ended WaylandApplication::RunUntil(const std::function<bool()>
 }
 
 int WaylandApplication::Run(const std::function<void()>& update) {
-  if (loop_.Run(*this, [&] { return quit_; }, update) == linux::SaverLoop::Ended::ConnectionLost) {
+  if (loop_.Run(*this, [&] { return Quitting(); }, update) == linux::SaverLoop::Ended::ConnectionLost) {
     // The compositor went away (or broke the connection): nothing is left to draw on.
-    ShowError("lost the connection to the Wayland compositor");
-    status_ = kExitFailure;
+    TerminateWithError("lost the connection to the Wayland compositor: " + ConnectionError(display_.get()));
   }
   wl_display_flush(display_.get());
-  return status_;
+  return ExitStatus();
 }
 
 }  // namespace parqueta::wayland

@@ -71,7 +71,6 @@ class WaylandApplication final : public linux::LinuxServices, private linux::Loo
 
   // Readable once a signal asks the program to end: a wait of its own watches it.
   int SignalFd() const { return loop_.Signals().ReadEnd(); }
-  bool Quitting() const { return quit_; }
   // Runs until the program is asked to end, by the shell, a signal or the loss
   // of the compositor; update runs before each wait (outputs come and go).
   // Gives the exit status.
@@ -82,8 +81,6 @@ class WaylandApplication final : public linux::LinuxServices, private linux::Loo
                                    linux::Clock::time_point deadline);
 
   // SaverServices
-  void Terminate() override { quit_ = true; }
-  void TerminateWithError(const std::string& reason) override;
   PointerShape ApplicationPointer() const override { return pointer_; }
   void SetApplicationPointer(PointerShape shape) override;
 
@@ -113,8 +110,6 @@ class WaylandApplication final : public linux::LinuxServices, private linux::Loo
   std::vector<std::unique_ptr<WaylandSeat>> seats_;
   std::vector<WaylandSurface*> surfaces_;
   PointerShape pointer_ = PointerShape::Default;
-  bool quit_ = false;
-  int status_ = kExitOk;
 };
 
 }  // namespace parqueta::wayland

@@ -33,7 +33,7 @@ Rect ExposedArea(const XExposeEvent& expose) {
 
 X11Application::X11Application(UniqueDisplay display)
     : display_(std::move(display)),
-      connection_(display_.get(), [this](XEvent& event) { Dispatch(event); }, [this] { return quit_; }),
+      connection_(display_.get(), [this](XEvent& event) { Dispatch(event); }, [this] { return Quitting(); }),
       blankCursor_(MakeBlankCursor(display_.get())),
       wmProtocols_(XInternAtom(display_.get(), "WM_PROTOCOLS", False)),
       deleteWindow_(XInternAtom(display_.get(), "WM_DELETE_WINDOW", False)) {}
@@ -78,12 +78,6 @@ bool X11Application::GrabInput(Window window) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
-}
-
-void X11Application::TerminateWithError(const std::string& reason) {
-  ShowError(reason);
-  status_ = kExitFailure;
-  quit_ = true;
 }
 
 void X11Application::SetApplicationPointer(PointerShape shape) {
@@ -137,7 +131,7 @@ void X11Application::Dispatch(XEvent& event) {
       if (event.xdestroywindow.window == surface->Handle()) {
         // The owner took the window away: a saver never outlives its window.
         surface->ForgetWindow();
-        quit_ = true;
+        Terminate();
       }
       break;
     case ClientMessage:
@@ -156,10 +150,10 @@ void X11Application::Dispatch(XEvent& event) {
 int X11Application::Run() {
   const DisplayErrors& errors = DisplayErrors::Of(display_.get());
   // A signal ends the program as cleanly as a key does.
-  loop_.Run(connection_, [&] { return quit_ || errors.LostWindow() != 0; });
+  loop_.Run(connection_, [&] { return Quitting() || errors.LostWindow() != 0; });
   // The window went before its DestroyNotify arrived; the saver ends as quietly.
   if (X11Surface* lost = Find(errors.LostWindow())) lost->ForgetWindow();
-  return status_;
+  return ExitStatus();
 }
 
 }  // namespace parqueta::x11

@@ -59,8 +59,6 @@ class X11Application final : public linux::LinuxServices {
   int Run();
 
   // SaverServices
-  void Terminate() override { quit_ = true; }
-  void TerminateWithError(const std::string& reason) override;
   PointerShape ApplicationPointer() const override { return pointer_; }
   void SetApplicationPointer(PointerShape shape) override;
 
@@ -77,8 +75,6 @@ class X11Application final : public linux::LinuxServices {
   Atom wmProtocols_ = 0;
   Atom deleteWindow_ = 0;
   PointerShape pointer_ = PointerShape::Default;
-  bool quit_ = false;
-  int status_ = kExitOk;
   std::vector<X11Surface*> surfaces_;
   std::function<bool(XEvent&)> eventFilter_;
 };
