@@ -62,7 +62,9 @@ build_preset win32
 build_preset win64-noversion
 
 stage "Windows unit tests under Wine"
-"$REPO/tests/e2e/run-windows-unit-tests.sh" "$REPO/build/win64"
+# With no locale set, as on a plain Debian root: Wine's file names still
+# take every character (its scripts set a UTF-8 locale themselves).
+env -u LANG -u LANGUAGE -u LC_ALL -u LC_CTYPE "$REPO/tests/e2e/run-windows-unit-tests.sh" "$REPO/build/win64"
 
 stage "End-to-end: the Linux saver, then Parqueta.scr under Wine, on one X server"
 # Its last line is "N passed, M failed".

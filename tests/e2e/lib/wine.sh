@@ -20,6 +20,11 @@ WINE_LOADER64=/usr/lib/wine/wine64
 WINE_LOADER32=/usr/lib/wine/wine
 WINE_BOOT_TIMEOUT=${WINE_BOOT_TIMEOUT:-120}
 
+# Wine maps file names through the locale's character set: where no locale
+# is set (a plain Debian root) a name such as "café ж" cannot be made at all.
+# C.UTF-8 is always there.
+if [[ $(locale charmap 2> /dev/null) != UTF-8 ]]; then export LC_ALL=C.UTF-8; fi
+
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko install prompts, no desktop menu entries.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
