@@ -360,7 +360,14 @@ int AboutBox::SetOuterHeight(int height) {
   const RECT frame = OuterRectForClient({0, 0, form_.ClientWidth, 0}, kWindowStyle, kWindowExStyle, dpi_);
   const int frameHeight = frame.bottom - frame.top;
   int width = frame.right - frame.left;
-  contentHeight_ = height - frameHeight;
+  // The height asked for is the design's outer height scaled, frame and all;
+  // but a frame does not grow with the resolution as the content does. The
+  // content keeps the design's own (the height less the frame at 96 dpi),
+  // scaled, and the frame is this resolution's.
+  const RECT frame96 = OuterRectForClient({0, 0, form_.ClientWidth, 0}, kWindowStyle, kWindowExStyle, USER_DEFAULT_SCREEN_DPI);
+  const int designHeight = MulDiv(height, USER_DEFAULT_SCREEN_DPI, dpi_);
+  contentHeight_ = MulDiv(designHeight - (frame96.bottom - frame96.top), dpi_, USER_DEFAULT_SCREEN_DPI);
+  height = contentHeight_ + frameHeight;
   const RECT work = WorkArea();
   const bool scrolls = height > work.bottom - work.top;
   if (scrolls) {
@@ -375,6 +382,17 @@ int AboutBox::SetOuterHeight(int height) {
   SetWindowPos(window_.Get(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   RECT client;
   GetClientRect(window_.Get(), &client);
+  if (!scrolls && client.bottom - client.top != contentHeight_) {
+    // The frame drawn can differ from the one the system tells for this
+    // resolution (after a change of resolution while the box is up, Wine keeps
+    // the old one): the content's height is what counts.
+    RECT outer;
+    GetWindowRect(window_.Get(), &outer);
+    const int drawnFrame = (outer.bottom - outer.top) - (client.bottom - client.top);
+    SetWindowPos(window_.Get(), nullptr, 0, 0, width, contentHeight_ + drawnFrame,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetClientRect(window_.Get(), &client);
+  }
   return client.bottom - client.top;
 }
 

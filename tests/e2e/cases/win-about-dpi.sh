@@ -85,11 +85,15 @@ case_about_scales_with_the_dpi() {
 dpi_compare() {
   local dpi=$1 at96=$2 at=$3 name
   local cw ch w96 h96 w h l t r b line96 line
+  local cw96 ch96
   IFS=x read -r w96 h96 <<< "$(dpi_field "$at96" box outersize)"
   IFS=x read -r w h <<< "$(dpi_field "$at" box outersize)"
-  ((h == $(dpi_scaled "$h96" "$dpi"))) || problem "at $dpi dpi the box is ${h} high, not $(dpi_scaled "$h96" "$dpi") (${h96} at 96)"
+  IFS=x read -r cw96 ch96 <<< "$(dpi_field "$at96" box client)"
   IFS=x read -r cw ch <<< "$(dpi_field "$at" box client)"
+  # The client area scales; the frame around it is the resolution's own,
+  # which does not grow in step.
   ((cw == $(dpi_scaled 437 "$dpi"))) || problem "at $dpi dpi the client area is $cw wide, not $(dpi_scaled 437 "$dpi")"
+  ((ch == $(dpi_scaled "$ch96" "$dpi"))) || problem "at $dpi dpi the client area is $ch high, not $(dpi_scaled "$ch96" "$dpi") (${ch96} at 96)"
   note "$dpi dpi: box ${w}x$h (client ${cw}x$ch), at 96 ${w96}x$h96"
   for name in "${!DPI_WIN_CONTROLS[@]}"; do
     line96=$(grep "^child .*${DPI_WIN_CONTROLS[$name]}" "$at96" | head -n 1)
@@ -106,6 +110,9 @@ dpi_compare() {
       ButtonClose)
         ((w2 == $(dpi_scaled "$w1" "$dpi") && h2 == $(dpi_scaled "$h1" "$dpi"))) ||
           problem "Close at $dpi dpi is ${w2}x$h2, not ${w1}x$h1 scaled"
+        # Twice its place at 96 dpi at 192, to the pixel of rounding elsewhere.
+        local off=$((t - $(dpi_scaled "$t1" "$dpi")))
+        ((off >= -1 && off <= 1)) || problem "Close's top at $dpi dpi is $t, not $(dpi_scaled "$t1" "$dpi")"
         # It keeps its distance from the bottom edge, scaled (to the pixel:
         # its top and height are rounded apart).
         local gap=$((ch - b - $(dpi_scaled 16 "$dpi")))
