@@ -25,6 +25,10 @@ HCURSOR Application::PointerCursor() const {
 }
 
 void Application::TerminateWithError(const std::string& reason) {
+  // A quit already posted would close the box at once, unread: it is taken
+  // back for as long as the box is up, and the end is posted again after.
+  MSG pendingQuit;
+  PeekMessageW(&pendingQuit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
   ShowError(reason);
   exitStatus_ = kExitFailure;
   PostQuitMessage(exitStatus_);

@@ -43,6 +43,7 @@ class Application final : public SaverServices {
   // Ends the message loop once control returns to it; a modal box that is up at
   // the time closes at once.
   void Terminate() override { PostQuitMessage(0); }
+  // The error box waits for OK even when Terminate came first.
   void TerminateWithError(const std::string& reason) override;
   PointerShape ApplicationPointer() const override { return pointer_; }
   void SetApplicationPointer(PointerShape shape) override;
