@@ -61,12 +61,14 @@ void Application::ShowMessageBox(const std::string& text, UINT icon) {
   const PointerShape shape = pointer_;
   SetApplicationPointer(PointerShape::Default);
   const HWND active = GetActiveWindow();
+  ++messageBoxesUp_;
   // Task-modal with no owner: centred on the screen, and the saver windows take no
   // input while it is up.
   MessageBoxW(nullptr, Widen(text).c_str(), title_.c_str(), MB_OK | MB_TASKMODAL | MB_SETFOREGROUND | icon);
   // The box closes while the windows it disabled are still disabled, so the system
   // finds none to activate, and keys would reach no window: give the activation back.
   if (active != nullptr && IsWindow(active) && IsWindowVisible(active)) SetActiveWindow(active);
+  --messageBoxesUp_;
   SetApplicationPointer(shape);
 }
 

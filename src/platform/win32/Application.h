@@ -38,6 +38,9 @@ class Application final : public SaverServices {
   // A modal box centred on the screen with one OK button, captioned with the
   // application title; the pointer is visible while it is up.
   void ShowMessageBox(const std::string& text, UINT icon = 0);
+  // While a box of the program's own is up or closing: the activation it takes
+  // and gives back is no other program's.
+  bool MessageBoxUp() const { return messageBoxesUp_ > 0; }
 
   // SaverServices
   // Ends the message loop once control returns to it; a modal box that is up at
@@ -66,6 +69,7 @@ class Application final : public SaverServices {
   HWND mainWindow_ = nullptr;
   PointerShape pointer_ = PointerShape::Default;
   int exitStatus_ = kExitOk;
+  int messageBoxesUp_ = 0;
 };
 
 // The full path of the running executable.

@@ -162,6 +162,13 @@ LRESULT SaverWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // still sees it.
       if (form_ != nullptr) form_->FormKeyPress(static_cast<char32_t>(wParam), true);
       break;
+    case WM_ACTIVATEAPP:
+      // Another program took the activation (Alt+Tab, a click on its window): the
+      // saver ends, as the system's own do, rather than run on hidden behind it.
+      // A message box of the saver's own lets the activation go as it closes,
+      // with the saver windows still disabled; that is no other program.
+      if (wParam == FALSE && form_ != nullptr && !application_.MessageBoxUp()) application_.Terminate();
+      break;
     case WM_DISPLAYCHANGE:
       if (displayChanged_) displayChanged_();
       break;
