@@ -4,9 +4,23 @@
 
 #include "KnownFolders.h"
 #include "Text.h"
+#include "WindowsFolders.h"
 #include "common/StdioFile.h"
 
 namespace parqueta::win32 {
+
+namespace {
+
+// A saver installed with the system's own programs, where an administrator's
+// account may well write: its pictures never go there.
+bool InWindowsFolder(const std::filesystem::path& folder) {
+  for (const std::filesystem::path& windows : WindowsFolders()) {
+    if (IsWithinFolder(folder, windows)) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 Application::Application(HINSTANCE instance, std::wstring executablePath)
     : instance_(instance), executablePath_(std::move(executablePath)) {}
@@ -43,8 +57,11 @@ LocalTime Application::Now() const {
 std::vector<Result<std::filesystem::path>> Application::SnapshotFolders() const {
   using Folder = Result<std::filesystem::path>;
   std::vector<Folder> folders;
-  folders.push_back(executablePath_.empty() ? Folder::Fail("the program's own folder is unknown")
-                                            : Folder::Ok(ExecutableFolder() / "data"));
+  if (executablePath_.empty()) {
+    folders.push_back(Folder::Fail("the program's own folder is unknown"));
+  } else if (!InWindowsFolder(ExecutableFolder())) {
+    folders.push_back(Folder::Ok(ExecutableFolder() / "data"));
+  }
   Folder pictures = PicturesFolder();
   folders.push_back(pictures.Succeeded() ? Folder::Ok(pictures.Value() / "Parqueta") : std::move(pictures));
   return folders;

@@ -53,6 +53,7 @@ class Application final : public SaverServices {
   LocalTime Now() const override;
   // "data" beside the executable, then Parqueta in the user's Pictures folder:
   // a saver installed where the user may not write still keeps its pictures.
+  // Installed in the Windows folder or below it, only the Pictures folder.
   std::vector<Result<std::filesystem::path>> SnapshotFolders() const override;
   ImageFormat SnapshotFormat() const override { return ImageFormat::Bmp; }
   Outcome CreateFolder(const std::filesystem::path& folder) override;
