@@ -35,6 +35,8 @@ SaverWindow::SaverWindow(Application& application, const RECT& monitor)
 std::unique_ptr<SaverWindow> SaverWindow::Create(Application& application, const RECT& monitor) {
   if (!RegisterSaverClass(application.Instance(), &SaverWindow::WindowProc)) return nullptr;
   std::unique_ptr<SaverWindow> saver(new SaverWindow(application, monitor));
+  // A refused window may set no error code: none left over from earlier calls.
+  SetLastError(ERROR_SUCCESS);
   const HWND window = CreateWindowExW(0, kClassName, application.Title().c_str(), WS_POPUP, monitor.left,
                                       monitor.top, monitor.right - monitor.left, monitor.bottom - monitor.top,
                                       nullptr, nullptr, application.Instance(), saver.get());
