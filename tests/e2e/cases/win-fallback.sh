@@ -124,6 +124,7 @@ case_snapshot_from_the_system_folder() {
   cp "$E2E_SCR" "$system/Parqueta.scr"
   pointer_move 500 400
   _saver_spawn "$system" /s
+  # shellcheck disable=SC2034  # the saver's process, which expect_ended watches
   PQ=$!
   wait_until "$E2E_WAIT" has_mapped_savers 1 || fail "no saver window: $(saver_windows)"
   MAIN=$(saver_window 1)
