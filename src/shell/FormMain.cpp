@@ -174,8 +174,14 @@ void TFormMain::Snapshot() {
     if (timerWasRunning) surface_.StartTimer();
     return;
   }
-  // The timer stays stopped: this window has failed at what the user asked.
-  services_.ShowError(SnapshotFailure(failures));
+  // The timer stays stopped: this window has failed at what the user asked. On
+  // the main window the program is already ending; the failure must not end
+  // with it unseen, nor leave a status that says all went well.
+  if (mainWindow_) {
+    services_.TerminateWithError(SnapshotFailure(failures));
+  } else {
+    services_.ShowError(SnapshotFailure(failures));
+  }
 }
 
 }  // namespace parqueta

@@ -23,7 +23,8 @@ class SaverServices {
   // Asks the whole program to end once control returns to its event loop.
   virtual void Terminate() = 0;
   // Ends the program with a failure status once control returns to its event
-  // loop, after telling the user why.
+  // loop, after telling the user why: even when an end was asked already, the
+  // user sees the reason (a box waits for OK) before the program goes.
   virtual void TerminateWithError(const std::string& reason) = 0;
 
   // The pointer shape over all of the program's windows.

@@ -141,15 +141,21 @@ TEST(FormMain, SnapshotLeavesAStoppedTimerStopped) {
   EXPECT_FALSE(window.surface.timerRunning);
 }
 
-TEST(FormMain, FailedSnapshotReportsAndDoesNotRestartTheTimer) {
+// Space on the main window has already asked the program to end; a failure
+// must still be seen and end it with a failure status, not vanish with it.
+TEST(FormMain, FailedSnapshotOnTheMainWindowEndsTheProgramWithTheError) {
   ShownWindow window;
   const std::string path = PathText(std::filesystem::path("Savers") / "data" / "Pic20260304050607008.bmp");
   window.services.saveFailures[path] = "cannot write data/Pic1.bmp: Permission denied";
   window.form.FormKeyPress(U' ', false);
   ASSERT_GE(window.log.size(), 2u);
-  EXPECT_EQ(window.log.back(), "ShowError cannot write data/Pic1.bmp: Permission denied");
+  EXPECT_EQ(window.log.front(), "Terminate") << "the close is asked first, as before";
+  EXPECT_EQ(window.log.back(), "TerminateWithError cannot write data/Pic1.bmp: Permission denied");
   EXPECT_FALSE(window.surface.timerRunning);
-  for (const std::string& call : window.log) EXPECT_NE(call.rfind("ShowMessage", 0), 0u) << call;
+  for (const std::string& call : window.log) {
+    EXPECT_NE(call.rfind("ShowMessage", 0), 0u) << call;
+    EXPECT_NE(call.rfind("ShowError", 0), 0u) << "the error is said once, by the terminate: " << call;
+  }
 }
 
 // Two places to try, as on Windows: data beside the executable, then the
@@ -190,12 +196,12 @@ TEST(FormMain, SnapshotTriesTheFoldersInTurn) {
        {},
        {},
        {"CreateFolder " + p, "SavePicture " + pFile, "ShowMessage Pic saved as " + pFile, "StartTimer"}},
-      {"both fail: one error naming both attempts, the timer stays stopped",
+      {"both fail: one error naming both attempts ends the program, the timer stays stopped",
        {Folder::Ok(data), Folder::Ok(pictures)},
        {{d, "cannot create folder 'data': Permission denied"}},
        {{pFile, "cannot write '" + pFile + "': Read-only file system"}},
        {"CreateFolder " + d, "CreateFolder " + p, "SavePicture " + pFile,
-        "ShowError the picture could not be saved anywhere:\ncannot write '" + dFile +
+        "TerminateWithError the picture could not be saved anywhere:\ncannot write '" + dFile +
             "': cannot create folder 'data': Permission denied\ncannot write '" + pFile +
             "': Read-only file system"}},
       {"the pictures folder cannot be found either",
@@ -203,13 +209,13 @@ TEST(FormMain, SnapshotTriesTheFoldersInTurn) {
        {},
        {{dFile, "cannot write: Permission denied"}},
        {"CreateFolder " + d, "SavePicture " + dFile,
-        "ShowError the picture could not be saved anywhere:\ncannot write: Permission denied\nno Pictures "
+        "TerminateWithError the picture could not be saved anywhere:\ncannot write: Permission denied\nno Pictures "
         "folder: Element not found"}},
       {"no folder at all",
        {},
        {},
        {},
-       {"ShowError the picture was not saved: there is no folder to save it in"}},
+       {"TerminateWithError the picture was not saved: there is no folder to save it in"}},
   };
   for (const Case& c : cases) {
     ShownWindow window;
@@ -306,6 +312,21 @@ TEST(SaverSession, ClicksAndKeysOnOtherWindowsOnlyHideThem) {
   saver.log.clear();
   saver.main.FormMouseDown();
   EXPECT_EQ(saver.log, CallLog{"Terminate"});
+}
+
+// Another window's failed snapshot only hides that window: the error is said
+// and the saver goes on on the main window.
+TEST(SaverSession, FailedSnapshotOnAnotherWindowIsSaidAndTheSaverGoesOn) {
+  TwoWindows saver;
+  ASSERT_TRUE(saver.session->Start().Succeeded());
+  saver.log.clear();
+  saver.services.createFailures[PathText(std::filesystem::path("Savers") / "data")] = "Permission denied";
+  saver.other.FormKeyPress(U' ', false);
+  ASSERT_FALSE(saver.log.empty());
+  EXPECT_EQ(saver.log.front(), "second Hide");
+  EXPECT_EQ(saver.log.back().rfind("ShowError cannot write ", 0), 0u) << saver.log.back();
+  for (const std::string& call : saver.log) EXPECT_EQ(call.find("Terminate"), std::string::npos) << call;
+  EXPECT_TRUE(saver.first.timerRunning) << "the main window still runs";
 }
 
 TEST(SaverSession, PointerComesBackWhenTheSessionEnds) {

@@ -7,6 +7,8 @@
 #include "common/BmpFile.h"
 #include "common/ReadFile.h"
 #include "platform/win32/Application.h"
+#include "platform/win32/Text.h"
+#include "platform/win32/WindowsFolders.h"
 
 namespace parqueta::win32 {
 namespace {
@@ -40,6 +42,47 @@ TEST(Win32Application, ThenToParquetaInTheUsersPictures) {
   const std::filesystem::path& pictures = folders[1].Value();
   EXPECT_TRUE(pictures.is_absolute()) << PathText(pictures);
   EXPECT_EQ(pictures.filename(), "Parqueta");
+}
+
+// An account that may write the system's folders must still not leave pictures
+// there: a saver installed in the system folder keeps them in Pictures only.
+TEST(Win32Application, NothingGoesIntoTheWindowsFolderOrBelowIt) {
+  wchar_t text[MAX_PATH];
+  ASSERT_GT(GetWindowsDirectoryW(text, MAX_PATH), 0u);
+  const std::wstring windows = text;
+  ASSERT_GT(GetSystemDirectoryW(text, MAX_PATH), 0u);
+  const std::wstring system = text;
+  std::wstring shouted = system;
+  CharUpperW(shouted.data());
+  for (const std::wstring& executable :
+       {system + L"\\Parqueta.scr", shouted + L"\\Parqueta.scr", windows + L"\\Parqueta.scr",
+        windows + L"\\SysWOW64\\Parqueta.scr", windows + L"\\Web\\..\\System32\\Parqueta.scr"}) {
+    const Application application(nullptr, executable);
+    const auto folders = application.SnapshotFolders();
+    ASSERT_EQ(folders.size(), 1u) << Narrow(executable);
+    ASSERT_TRUE(folders[0].Succeeded()) << folders[0].Error();
+    EXPECT_EQ(folders[0].Value().filename(), "Parqueta") << Narrow(executable);
+    EXPECT_EQ(folders[0].Value().parent_path().filename(), "Pictures") << Narrow(executable);
+  }
+}
+
+TEST(Win32Application, WindowsFolderMatchIsByWholeNamesIgnoringCase) {
+  struct Case {
+    const wchar_t* path;
+    const wchar_t* folder;
+    bool within;
+  };
+  const Case cases[] = {
+      {L"C:\\Windows\\System32\\Parqueta.scr", L"C:\\Windows", true},
+      {L"c:\\WINDOWS\\system32", L"C:\\Windows\\", true},
+      {L"C:\\Windows", L"C:\\Windows", true},
+      {L"C:\\Windows\\..\\Savers\\Parqueta.scr", L"C:\\Windows", false},
+      {L"C:\\WindowsApps\\Parqueta.scr", L"C:\\Windows", false},
+      {L"D:\\Windows\\Parqueta.scr", L"C:\\Windows", false},
+      {L"C:\\Parqueta.scr", L"C:\\Windows", false},
+      {L"C:\\Windows\\Parqueta.scr", L"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsWithinFolder(c.path, c.folder), c.within) << Narrow(c.path);
 }
 
 TEST(Win32Application, WithoutItsOwnPathOnlyThePicturesAreLeft) {

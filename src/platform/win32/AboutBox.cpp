@@ -104,6 +104,8 @@ std::unique_ptr<AboutBox> AboutBox::Create(Application& application) {
 
   const RECT outer =
       OuterRectForClient({0, 0, box->form_.ClientWidth, box->form_.ClientHeight}, kWindowStyle, kWindowExStyle, box->dpi_);
+  // A refused window may set no error code: none left over from earlier calls.
+  SetLastError(ERROR_SUCCESS);
   const HWND window = CreateWindowExW(kWindowExStyle, kWindowClass, Widen(about::kCaption).c_str(), kWindowStyle,
                                       CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
                                       outer.bottom - outer.top, nullptr, nullptr, application.Instance(),

@@ -4,9 +4,23 @@
 
 #include "KnownFolders.h"
 #include "Text.h"
+#include "WindowsFolders.h"
 #include "common/StdioFile.h"
 
 namespace parqueta::win32 {
+
+namespace {
+
+// A saver installed with the system's own programs, where an administrator's
+// account may well write: its pictures never go there.
+bool InWindowsFolder(const std::filesystem::path& folder) {
+  for (const std::filesystem::path& windows : WindowsFolders()) {
+    if (IsWithinFolder(folder, windows)) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 Application::Application(HINSTANCE instance, std::wstring executablePath)
     : instance_(instance), executablePath_(std::move(executablePath)) {}
@@ -25,6 +39,10 @@ HCURSOR Application::PointerCursor() const {
 }
 
 void Application::TerminateWithError(const std::string& reason) {
+  // A quit already posted would close the box at once, unread: it is taken
+  // back for as long as the box is up, and the end is posted again after.
+  MSG pendingQuit;
+  PeekMessageW(&pendingQuit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
   ShowError(reason);
   exitStatus_ = kExitFailure;
   PostQuitMessage(exitStatus_);
@@ -39,8 +57,11 @@ LocalTime Application::Now() const {
 std::vector<Result<std::filesystem::path>> Application::SnapshotFolders() const {
   using Folder = Result<std::filesystem::path>;
   std::vector<Folder> folders;
-  folders.push_back(executablePath_.empty() ? Folder::Fail("the program's own folder is unknown")
-                                            : Folder::Ok(ExecutableFolder() / "data"));
+  if (executablePath_.empty()) {
+    folders.push_back(Folder::Fail("the program's own folder is unknown"));
+  } else if (!InWindowsFolder(ExecutableFolder())) {
+    folders.push_back(Folder::Ok(ExecutableFolder() / "data"));
+  }
   Folder pictures = PicturesFolder();
   folders.push_back(pictures.Succeeded() ? Folder::Ok(pictures.Value() / "Parqueta") : std::move(pictures));
   return folders;
@@ -57,12 +78,14 @@ void Application::ShowMessageBox(const std::string& text, UINT icon) {
   const PointerShape shape = pointer_;
   SetApplicationPointer(PointerShape::Default);
   const HWND active = GetActiveWindow();
+  ++messageBoxesUp_;
   // Task-modal with no owner: centred on the screen, and the saver windows take no
   // input while it is up.
   MessageBoxW(nullptr, Widen(text).c_str(), title_.c_str(), MB_OK | MB_TASKMODAL | MB_SETFOREGROUND | icon);
   // The box closes while the windows it disabled are still disabled, so the system
   // finds none to activate, and keys would reach no window: give the activation back.
   if (active != nullptr && IsWindow(active) && IsWindowVisible(active)) SetActiveWindow(active);
+  --messageBoxesUp_;
   SetApplicationPointer(shape);
 }
 

@@ -38,17 +38,22 @@ class Application final : public SaverServices {
   // A modal box centred on the screen with one OK button, captioned with the
   // application title; the pointer is visible while it is up.
   void ShowMessageBox(const std::string& text, UINT icon = 0);
+  // While a box of the program's own is up or closing: the activation it takes
+  // and gives back is no other program's.
+  bool MessageBoxUp() const { return messageBoxesUp_ > 0; }
 
   // SaverServices
   // Ends the message loop once control returns to it; a modal box that is up at
   // the time closes at once.
   void Terminate() override { PostQuitMessage(0); }
+  // The error box waits for OK even when Terminate came first.
   void TerminateWithError(const std::string& reason) override;
   PointerShape ApplicationPointer() const override { return pointer_; }
   void SetApplicationPointer(PointerShape shape) override;
   LocalTime Now() const override;
   // "data" beside the executable, then Parqueta in the user's Pictures folder:
   // a saver installed where the user may not write still keeps its pictures.
+  // Installed in the Windows folder or below it, only the Pictures folder.
   std::vector<Result<std::filesystem::path>> SnapshotFolders() const override;
   ImageFormat SnapshotFormat() const override { return ImageFormat::Bmp; }
   Outcome CreateFolder(const std::filesystem::path& folder) override;
@@ -65,6 +70,7 @@ class Application final : public SaverServices {
   HWND mainWindow_ = nullptr;
   PointerShape pointer_ = PointerShape::Default;
   int exitStatus_ = kExitOk;
+  int messageBoxesUp_ = 0;
 };
 
 // The full path of the running executable.

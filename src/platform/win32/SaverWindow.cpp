@@ -35,6 +35,8 @@ SaverWindow::SaverWindow(Application& application, const RECT& monitor)
 std::unique_ptr<SaverWindow> SaverWindow::Create(Application& application, const RECT& monitor) {
   if (!RegisterSaverClass(application.Instance(), &SaverWindow::WindowProc)) return nullptr;
   std::unique_ptr<SaverWindow> saver(new SaverWindow(application, monitor));
+  // A refused window may set no error code: none left over from earlier calls.
+  SetLastError(ERROR_SUCCESS);
   const HWND window = CreateWindowExW(0, kClassName, application.Title().c_str(), WS_POPUP, monitor.left,
                                       monitor.top, monitor.right - monitor.left, monitor.bottom - monitor.top,
                                       nullptr, nullptr, application.Instance(), saver.get());
@@ -161,6 +163,13 @@ LRESULT SaverWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // A key pressed with Alt: the form decides it is no typing, and the system
       // still sees it.
       if (form_ != nullptr) form_->FormKeyPress(static_cast<char32_t>(wParam), true);
+      break;
+    case WM_ACTIVATEAPP:
+      // Another program took the activation (Alt+Tab, a click on its window): the
+      // saver ends, as the system's own do, rather than run on hidden behind it.
+      // A message box of the saver's own lets the activation go as it closes,
+      // with the saver windows still disabled; that is no other program.
+      if (wParam == FALSE && form_ != nullptr && !application_.MessageBoxUp()) application_.Terminate();
       break;
     case WM_DISPLAYCHANGE:
       if (displayChanged_) displayChanged_();

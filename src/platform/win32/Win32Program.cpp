@@ -7,6 +7,16 @@
 
 namespace parqueta::win32 {
 
+namespace {
+
+// ": " and the system's reason; a refused window may leave no error code, and
+// "the operation completed successfully" would be no reason at all.
+std::string WindowFailureReason(DWORD error) {
+  return error == ERROR_SUCCESS ? ": the system gave no reason" : ": " + SystemErrorText(error);
+}
+
+}  // namespace
+
 Win32Program::~Win32Program() { EndSaver(); }
 
 void Win32Program::EndSaver() {
@@ -24,16 +34,25 @@ bool Win32Program::AcquireSingleInstance() {
 }
 
 StartOutcome Win32Program::ShowAboutBox() {
+  std::wstring programTitle = application_.Title();
   application_.SetTitle(Widen(kAboutApplicationTitle));
   aboutBox_ = AboutBox::Create(application_);
-  if (!aboutBox_) return StartOutcome::Fail("the About box could not be made: " + SystemErrorText(GetLastError()));
+  if (!aboutBox_) {
+    const DWORD error = GetLastError();
+    // The box that says so is the program's, not the About box's.
+    application_.SetTitle(std::move(programTitle));
+    return StartOutcome::Fail("the About box could not be made" + WindowFailureReason(error));
+  }
   application_.SetMainWindow(aboutBox_->Handle());
   return StartOutcome::Ok();
 }
 
 SaverSurface* Win32Program::MakeWindow(const Output& monitor) {
   std::unique_ptr<SaverWindow> window = SaverWindow::Create(application_, ToRect(monitor.area));
-  if (!window) return nullptr;
+  if (!window) {
+    windowError_ = GetLastError();
+    return nullptr;
+  }
   window->OnDisplayChange([this] { NoteDisplayChange(); });
   saverWindows_.push_back(std::move(window));
   return saverWindows_.back().get();
@@ -57,9 +76,8 @@ StartOutcome Win32Program::StartSaverWindows() {
   follower_ = std::make_unique<MonitorFollower>(*session_, static_cast<MonitorWindows&>(*this));
   follower_->Follow(MonitorOutputs());
   if (saverWindows_.empty()) {
-    const DWORD error = GetLastError();
     EndSaver();
-    return StartOutcome::Fail("no saver window could be made: " + SystemErrorText(error));
+    return StartOutcome::Fail("no saver window could be made" + WindowFailureReason(windowError_));
   }
   if (const Outcome started = session_->Start(); !started.Succeeded()) {
     // Nothing was shown and the pointer is as it was.

@@ -53,6 +53,9 @@ class Win32Program final : public ProgramHost, private MonitorWindows {
   // window.
   std::vector<std::unique_ptr<SaverWindow>> saverWindows_;
   bool displaysChanged_ = false;
+  // Why the last saver window could not be made, read at once: later calls
+  // overwrite the thread's error code.
+  DWORD windowError_ = ERROR_SUCCESS;
   std::unique_ptr<SaverSession> session_;
   std::unique_ptr<MonitorFollower> follower_;
   std::unique_ptr<AboutBox> aboutBox_;

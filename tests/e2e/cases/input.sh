@@ -146,3 +146,16 @@ case_focus_skips_hidden_windows() {
 # the window under the pointer, and here the pointer is over the middle
 # monitor, whose window is hidden: no window gets it.
 e2e_case --on x11,wine --layout triple focus_skips_hidden_windows case_focus_skips_hidden_windows
+
+# case_another_program_activated_ends: another program's window taking the
+# activation (Alt+Tab, a click on it) ends the saver, as the system's own
+# savers do, rather than leaving it running hidden behind.
+case_another_program_activated_ends() {
+  local out
+  pointer_move 500 400
+  saver_show 2
+  out=$(probe activate 1500) || fail "winprobe could not activate a window: $out"
+  note "$out"
+  expect_ended 0 "another program's window taking the activation"
+}
+e2e_case --on wine --layout dual another_program_activated_ends case_another_program_activated_ends

@@ -45,6 +45,21 @@ case_snapshot_failure() {
 }
 e2e_case --layout dual snapshot_failure case_snapshot_failure
 
+# case_snapshot_failure_on_main_window: one monitor, the folder cannot be
+# made: space asks the program to end, yet the failure is still said (on
+# Windows the box waits for OK with the saver still there) and the program
+# ends with 1, having made no file.
+case_snapshot_failure_on_main_window() {
+  block_snapshot_folder
+  pointer_move 500 400
+  saver_show 1
+  type_key space
+  expect_snapshot_failure_said
+  expect_ended 1 "a failed snapshot on the main window"
+  expect_no_snapshot_made
+}
+e2e_case snapshot_failure_on_main_window case_snapshot_failure_on_main_window
+
 # One row: where user-dirs.dirs goes ("none", "config" for $XDG_CONFIG_HOME,
 # "home" for ~/.config with XDG_CONFIG_HOME unset) | its XDG_PICTURES_DIR line |
 # the folder expected, under which Parqueta/ is made.

@@ -107,3 +107,30 @@ case_command_line() {
   done
 }
 e2e_case --on x11 command_line case_command_line
+
+# case_no_window_can_be_made ARGS WANT: the system refuses the program every
+# saver window and About box it asks for: a box with an icon says which could
+# not be made (with the system's reason, or that it gave none), the program
+# waits for OK and ends with 1.
+case_no_window_can_be_made() {
+  local args=$1 want=$2 box said
+  wine_timed 30 "$ABOUTPROBE" refuse 15000 > "$T/refuse.out" 2>&1 &
+  e2e_track "$!"
+  wait_until 10 grep -q refusing "$T/refuse.out" || fail "the refusing hook was not set: $(cat "$T/refuse.out")"
+  saver_start "$args"
+  wait_message_box
+  box=$(message_box)
+  note "$box"
+  expect_message_box "$box" "^$want: [^ ].*" match icon
+  said=$(message_box_text "$box")
+  # Neither "no error" nor a code left over from looking up the window class
+  # (which the program then registered) is the reason.
+  [[ $said != *"completed successfully"* && $said != *"Class does not exist"* ]] ||
+    fail "the reason given is no reason: $said"
+  expect_running "the box showed"
+  click_ok
+  expect_ended 1 "OK on the box"
+  [[ -z $(saver_windows) ]] || fail "windows left: $(saver_windows)"
+}
+e2e_case --on wine no_saver_window_can_be_made case_no_window_can_be_made /s "no saver window could be made"
+e2e_case --on wine no_about_box_can_be_made case_no_window_can_be_made /c "the About box could not be made"

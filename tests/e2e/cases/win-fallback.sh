@@ -111,3 +111,31 @@ case_fallback_on_the_main_window() {
   rm -rf "$pictures/Parqueta"
 }
 e2e_case --on wine snapshot_fallback_on_the_main_window case_fallback_on_the_main_window
+
+# case_snapshot_from_the_system_folder: the saver installed in the system
+# folder, run by an account that may write there (as root may in the prefix):
+# space keeps the picture in Pictures\Parqueta, and nothing is made in the
+# system folder.
+case_snapshot_from_the_system_folder() {
+  local system pictures files
+  system=$WINEPREFIX/drive_c/windows/system32
+  pictures=$(prefix_pictures_folder)
+  rm -rf "$pictures/Parqueta" "$system/data"
+  cp "$E2E_SCR" "$system/Parqueta.scr"
+  pointer_move 500 400
+  _saver_spawn "$system" /s
+  # shellcheck disable=SC2034  # the saver's process, which expect_ended watches
+  PQ=$!
+  wait_until "$E2E_WAIT" has_mapped_savers 1 || fail "no saver window: $(saver_windows)"
+  MAIN=$(saver_window 1)
+  type_key space
+  expect_ended 0 "space on the main window"
+  [[ ! -e $system/data ]] || fail "made in the system folder: $(find "$system/data" | tr '\n' ' ')"
+  files=$(find "$pictures/Parqueta" -mindepth 1 2> /dev/null)
+  [[ $(count_lines "$files") -eq 1 && ${files##*/} =~ ^Pic[0-9]{17}\.bmp$ ]] ||
+    fail "want one Pic<17 digits>.bmp in Pictures\\Parqueta, have: [$files]"
+  expect_bmp "$files" 1024 768
+  rm -f "$system/Parqueta.scr"
+  rm -rf "$pictures/Parqueta"
+}
+e2e_case --on wine snapshot_from_the_system_folder case_snapshot_from_the_system_folder

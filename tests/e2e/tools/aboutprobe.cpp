@@ -38,6 +38,9 @@
 //                               last focus line)
 //   aboutprobe waitblur <id> <ms>
 //                               the same, until that control no longer has the focus
+//   aboutprobe refuse <ms>      for that long every thread that makes a saver window
+//                               or an About box is refused it (a WH_CBT hook in
+//                               aboutprobehook.dll); prints "refusing" once it is set
 //
 // Exit status: 0 on success, 1 when the box is not there (or a wait ran out),
 // 2 on a usage error.
@@ -265,11 +268,37 @@ int cmdClose() {
 }
 
 int usage() {
-  std::fputs("usage: aboutprobe wait <ms> | gone <ms> | count | layout | cursor | focus | close | waitfocus <id> <ms> | waitblur <id> <ms> | dpichanged <dpi>\n", stderr);
+  std::fputs("usage: aboutprobe wait <ms> | gone <ms> | count | layout | cursor | focus | close | waitfocus <id> <ms> | waitblur <id> <ms> | dpichanged <dpi> | refuse <ms>\n", stderr);
   return 2;
 }
 
 DWORD milliseconds(const std::wstring& text) { return static_cast<DWORD>(std::wcstoul(text.c_str(), nullptr, 10)); }
+
+int cmdRefuse(DWORD limit) {
+  std::wstring path(MAX_PATH, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  path = path.substr(0, path.find_last_of(L"\\/") + 1) + L"aboutprobehook.dll";
+  const HMODULE dll = LoadLibraryW(path.c_str());
+  const auto proc =
+      dll != nullptr ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll, "RefuseParquetaWindowsHook")))
+                     : nullptr;
+  const HHOOK hook = proc != nullptr ? SetWindowsHookExW(WH_CBT, proc, dll, 0) : nullptr;
+  if (hook == nullptr) {
+    std::fprintf(stderr, "cannot set the hook from %s (error %lu)\n", probe::Utf8(path).c_str(), GetLastError());
+    return 1;
+  }
+  std::puts("refusing");
+  std::fflush(stdout);
+  const ULONGLONG end = GetTickCount64() + limit;
+  MSG message;
+  while (GetTickCount64() < end) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+  UnhookWindowsHookEx(hook);
+  FreeLibrary(dll);
+  return 0;
+}
 
 }  // namespace
 
@@ -296,6 +325,8 @@ int wmain(int argc, wchar_t** argv) {
     rc = cmdWaitFocus(std::wcstol(args[1].c_str(), nullptr, 10), false, milliseconds(args[2]));
   else if (args.size() == 3 && args[0] == L"waitblur")
     rc = cmdWaitFocus(std::wcstol(args[1].c_str(), nullptr, 10), true, milliseconds(args[2]));
+  else if (args.size() == 2 && args[0] == L"refuse")
+    rc = cmdRefuse(milliseconds(args[1]));
   else if (args.size() == 2 && args[0] == L"dpichanged")
     rc = cmdDpiChanged(static_cast<UINT>(std::wcstoul(args[1].c_str(), nullptr, 10)));
   else

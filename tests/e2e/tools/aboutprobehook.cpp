@@ -159,4 +159,15 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK AboutProbeHook(int code, WPARA
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// A WH_CBT hook for every thread (aboutprobe refuse): Parqueta's saver windows
+// and About box are refused as they are made, as when the system has no room
+// left for another window.
+extern "C" __declspec(dllexport) LRESULT CALLBACK RefuseParquetaWindowsHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const std::wstring name = probe::ClassName(reinterpret_cast<HWND>(wParam));
+    if (name == kBoxClass || name == L"ParquetaSaverWindow") return 1;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }

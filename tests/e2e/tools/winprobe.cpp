@@ -30,6 +30,11 @@
 //       posted WM_DISPLAYCHANGE with the primary display's depth and size, as
 //       Windows tells every window after a display change (Wine 8 does not when
 //       the X server's layout changes).
+//   winprobe activate <milliseconds>
+//       activated hwnd=0x.. foreground=0x..
+//       shows a window of its own, makes it the foreground window (as Alt+Tab
+//       to another program does) and keeps it for that long, handling its
+//       messages; then reports the foreground window and closes it.
 //
 // Exit status: 0 on success, 1 when nothing matched, 2 on a usage error.
 
@@ -266,6 +271,35 @@ int cmdDisplayChange(const std::wstring& which) {
     return q.posted > 0 ? 0 : 1;
 }
 
+int cmdActivate(const std::wstring& milliseconds) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = L"WinprobeActivate";
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    RegisterClassW(&windowClass);
+    const HWND window = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"winprobe", WS_POPUP, 10, 10,
+                                        200, 100, nullptr, nullptr, instance, nullptr);
+    if (window == nullptr) {
+        std::fprintf(stderr, "CreateWindowExW failed: %lu\n", GetLastError());
+        return 1;
+    }
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    SetActiveWindow(window);
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(std::wcstoul(milliseconds.c_str(), nullptr, 10));
+    MSG message;
+    while (GetTickCount64() < end) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    std::printf("activated hwnd=%s foreground=%s\n", probe::HandleText(window).c_str(),
+                probe::HandleText(GetForegroundWindow()).c_str());
+    DestroyWindow(window);
+    return 0;
+}
+
 int usage() {
     std::fputs("usage: winprobe monitors\n"
                "       winprobe windows <pid|image.exe|*> [--children]\n"
@@ -273,7 +307,8 @@ int usage() {
                "       winprobe version <file>\n"
                "       winprobe cursor\n"
                "       winprobe focus\n"
-               "       winprobe displaychange <pid|image.exe>\n",
+               "       winprobe displaychange <pid|image.exe>\n"
+               "       winprobe activate <milliseconds>\n",
                stderr);
     return 2;
 }
@@ -298,6 +333,8 @@ int wmain(int argc, wchar_t** argv) {
         rc = cmdFocus();
     else if (args.size() == 2 && args[0] == L"displaychange")
         rc = cmdDisplayChange(args[1]);
+    else if (args.size() == 2 && args[0] == L"activate")
+        rc = cmdActivate(args[1]);
     else
         rc = usage();
     std::fflush(stdout);
