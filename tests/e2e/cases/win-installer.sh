@@ -17,16 +17,11 @@ INSTALLER_SCR="$INSTALLER_SYSDIR\\Parqueta.scr"
 INSTALLER_UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Parqueta'
 INSTALLER_DESKTOP_KEY='HKCU\Control Panel\Desktop'
 
-# The project's version, a.b.c.d, as the build names the setup program.
-installer_version() {
-  sed -n 's/^project(Parqueta VERSION \([0-9.]*\).*/\1/p' "$E2E_DIR/../../CMakeLists.txt"
-}
-
 # installer_prefix: a copy of the driver's prefix for this case, deleted when
 # the case ends. SETUP is the setup program; SYS32 and PROGRAM_DIR are the
 # Linux paths of System32 and of the default install folder.
 installer_prefix() {
-  SETUP=$E2E_BUILD_ROOT/win64/Parqueta-Setup-$(installer_version)-x64.exe
+  SETUP=$E2E_BUILD_ROOT/win64/Parqueta-Setup-$(project_version)-x64.exe
   [[ -f $SETUP ]] || fail "no $SETUP (the win64 tree builds it when makensis is installed)"
   # A prefix is copied with its server stopped.
   wine_server_kill
@@ -144,8 +139,8 @@ case_setup_program_file() {
     fail "$SETUP is not a 64-bit Windows program"
   out=$(probe version "$(z_path "$SETUP")") || fail "no version resource in $SETUP"
   note "$out"
-  [[ $(field "$out" file) == "$(installer_version)" ]] || fail "file version $(field "$out" file)"
-  [[ $(field "$out" product) == "$(installer_version)" ]] || fail "product version $(field "$out" product)"
+  [[ $(field "$out" file) == "$(project_version)" ]] || fail "file version $(field "$out" file)"
+  [[ $(field "$out" product) == "$(project_version)" ]] || fail "product version $(field "$out" product)"
   [[ $(text_of "${out/description=/text=}") == "Parqueta Screensaver Setup" ]] || fail "description: $out"
   perl -e '
     local $/;
@@ -176,14 +171,14 @@ case_setup_round_trip() {
   cmp -s "$SYS32/Parqueta.scr" "$E2E_SCR" || fail "System32 has no copy of the built Parqueta.scr"
   [[ ! -e $WINEPREFIX/drive_c/windows/syswow64/Parqueta.scr ]] || fail "Parqueta.scr went into SysWOW64"
   [[ -x $PROGRAM_DIR/uninstall.exe ]] || fail "no uninstall.exe in $PROGRAM_DIR"
-  grep -q $'^Parqueta Screensaver '"$(installer_version)"$'\r$' "$PROGRAM_DIR/README.txt" ||
+  grep -q $'^Parqueta Screensaver '"$(project_version)"$'\r$' "$PROGRAM_DIR/README.txt" ||
     fail "no README.txt with the version and CR LF line ends in $PROGRAM_DIR"
 
   values=$(reg_values "$INSTALLER_UNINSTALL_KEY") || fail "no $INSTALLER_UNINSTALL_KEY"
   note "$values"
   local -A wanted=(
     [DisplayName]="Parqueta Screensaver"
-    [DisplayVersion]="$(installer_version)"
+    [DisplayVersion]="$(project_version)"
     [Publisher]="Parqueta Studio"
     [DisplayIcon]="$INSTALLER_SCR,0"
     [UninstallString]='"C:\Program Files\Parqueta\uninstall.exe"'
