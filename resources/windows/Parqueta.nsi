@@ -2,8 +2,8 @@
 ;
 ; It puts Parqueta.scr into System32, because the Screen Saver Settings list
 ; shows the .scr files found there; the README and the uninstaller go into a
-; folder of their own (Program Files\Parqueta), with an entry in Add/Remove
-; Programs. An option, on unless /NOSELECT is given, makes Parqueta the
+; folder of their own (Program Files\Parqueta, or where the installation it
+; replaces is), with an entry in Add/Remove Programs. An option, on unless /NOSELECT is given, makes Parqueta the
 ; current screen saver.
 ;
 ; Built by the CMake target parqueta-setup, which defines VERSION (a.b.c.d),
@@ -44,6 +44,9 @@ SetCompressor /SOLID lzma
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Parqueta"
+; An upgrade goes where the installation it replaces is, unless /D says
+; otherwise (/D overrides this as it does InstallDir).
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PUBLISHER}"
 ShowInstDetails show
 ShowUninstDetails show
@@ -78,6 +81,9 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (C) 2026 ${PUB
 ; Whether an earlier installation was there when this one started: a failed
 ; run then leaves that one as it was instead of removing its files.
 Var Upgrade
+; The folder of the installation this one replaces, emptied once the new one
+; is in place elsewhere: its uninstaller would remove the live .scr.
+Var PreviousFolder
 
 ; Setup and uninstaller both write System32 and HKLM.
 !macro RequireAdministrator
@@ -115,6 +121,12 @@ Function .onInstFailed
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${ElseIf} $PreviousFolder != ""
+  ${AndIf} $PreviousFolder != $INSTDIR
+    ; The entry still names the earlier folder: nothing in the new one.
+    Delete "$INSTDIR\README.txt"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
   ${EndIf}
 FunctionEnd
 
@@ -157,6 +169,13 @@ Section "-Parqueta" SecFiles
   ${If} ${Errors}
     !insertmacro InstallFailed "the Add/Remove Programs entry could not be written"
   ${EndIf}
+
+  ${If} $PreviousFolder != ""
+  ${AndIf} $PreviousFolder != $INSTDIR
+    Delete "$PreviousFolder\README.txt"
+    Delete "$PreviousFolder\uninstall.exe"
+    RMDir "$PreviousFolder"
+  ${EndIf}
 SectionEnd
 
 ; The full path, as the Screen Saver Settings write it themselves. What
@@ -185,6 +204,7 @@ Function .onInit
   !insertmacro RequireAdministrator
   !insertmacro UseNativeViews
   ReadRegStr $Upgrade HKLM "${UNINSTALL_KEY}" "UninstallString"
+  ReadRegStr $PreviousFolder HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${GetParameters} $R0
   ClearErrors
   ${GetOptions} $R0 "/NOSELECT" $R1

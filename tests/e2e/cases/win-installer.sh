@@ -297,3 +297,44 @@ case_uninstall_fails_cleanly() {
   [[ $(chosen_saver) == "$INSTALLER_SCR" ]] || fail "SCRNSAVE.EXE changed to $(chosen_saver)"
 }
 e2e_case --on wine installer_uninstall_fails_cleanly case_uninstall_fails_cleanly
+
+# case_setup_upgrade FIRST SECOND LIVE GONE: an installation into FIRST (a /D
+# folder, or - for the default) installed over by the setup with SECOND (the
+# same): the files and the entry are in LIVE, and nothing is left in GONE (the
+# folder the upgrade moved from, or -), where an uninstaller would otherwise
+# still be there to remove the live installation's .scr.
+case_setup_upgrade() {
+  local first=$1 second=$2 live=$3 gone=$4 values args=()
+  installer_prefix
+  [[ $first == - ]] || args=("/D=$first")
+  run_setup /S "${args[@]}"
+  ((SETUP_STATUS == 0)) || fail "the first setup exited with $SETUP_STATUS"
+  args=()
+  [[ $second == - ]] || args=("/D=$second")
+  run_setup /S "${args[@]}"
+  ((SETUP_STATUS == 0)) || fail "the second setup exited with $SETUP_STATUS"
+
+  local live_unix=$WINEPREFIX/drive_c/${live#C:\\}
+  live_unix=${live_unix//\\//}
+  [[ -f $live_unix/README.txt && -f $live_unix/uninstall.exe ]] || fail "no README.txt and uninstall.exe in $live"
+  values=$(reg_values "$INSTALLER_UNINSTALL_KEY") || fail "no $INSTALLER_UNINSTALL_KEY"
+  [[ $(value_of InstallLocation "$values") == "$live" ]] || fail "InstallLocation is $(value_of InstallLocation "$values"), not $live"
+  [[ $(value_of UninstallString "$values") == "\"$live\\uninstall.exe\"" ]] ||
+    fail "UninstallString is $(value_of UninstallString "$values")"
+  if [[ $gone != - ]]; then
+    local gone_unix=$WINEPREFIX/drive_c/${gone#C:\\}
+    gone_unix=${gone_unix//\\//}
+    [[ ! -e $gone_unix ]] || fail "$gone is left behind with: $(ls -A "$gone_unix" | tr '\n' ' ')"
+  fi
+  note "setup /S ${first/#-/(default)}, then setup /S ${second/#-/(default)}: installed in $live"
+}
+# NAME           FIRST /D     SECOND /D    LIVE                         GONE
+# ("?" stands for a space)
+while read -r name first second live gone; do
+  live=${live//\?/ } gone=${gone//\?/ }
+  e2e_case --on wine "installer_upgrade_$name" case_setup_upgrade "$first" "$second" "$live" "$gone"
+done <<'EOF2'
+keeps_custom   C:\Custom    -            C:\Custom                    C:\Program?Files\Parqueta
+default        -            -            C:\Program?Files\Parqueta    -
+moves          C:\Custom    C:\Other     C:\Other                     C:\Custom
+EOF2
