@@ -11,7 +11,8 @@
 ; OUTFILE (the setup program to write).
 ;
 ;   Parqueta-Setup-<version>-x64.exe [/S] [/NOSELECT] [/D=folder]
-;   uninstall.exe [/S]
+;   uninstall.exe [/S] [_?=folder]   (the folder it is in: the command waits
+;                                      for the end and gives the status)
 ;
 ; Exit status of both: 0 done; 1 cancelled by the user; 2 failed (the reason
 ; is shown, or only logged when silent), with nothing changed by this run;
@@ -162,7 +163,10 @@ Section "-Parqueta" SecFiles
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$SYSDIR\${SCR_NAME},0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; _?= runs the uninstaller in place, so the command ends when the
+  ; uninstallation has and gives its status; without it the uninstaller
+  ; starts a copy of itself from the temporary folder and returns at once.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
@@ -268,8 +272,10 @@ Section "Uninstall"
     ${EndIf}
   ${EndIf}
 
+  ; Run in place (_?=), the uninstaller cannot delete itself: Windows does
+  ; at the next start.
   Delete "$INSTDIR\README.txt"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
+  Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+  RMDir /REBOOTOK "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

@@ -6,10 +6,13 @@
 #
 # What Wine does here, found out by trying (Wine 8.0):
 # - "uninstall.exe /S" copies itself to the temporary folder, starts the copy
-#   and returns at once with status 0: its end is awaited with the prefix's
-#   server (wineserver -w). "_?=FOLDER" runs it in place and gives its status,
-#   but only for a folder without spaces: Wine quotes an argument with a space
-#   when it rebuilds the command line, and NSIS then ignores it.
+#   and returns at once with status 0, as on Windows. "_?=FOLDER" runs it in
+#   place and gives its status; given as an argument of its own, only for a
+#   folder without spaces: Wine quotes an argument with a space when it
+#   rebuilds the command line, and NSIS then ignores it. Written into a batch
+#   file, a command line reaches the program as written, and cmd awaits it.
+# - "wineboot -r" does what Windows does at its next start, the pending
+#   deletions included.
 # - GetSystemDirectory gives C:\windows\system32.
 
 INSTALLER_SYSDIR='C:\windows\system32'
@@ -46,6 +49,20 @@ run_uninstaller_in_place() {
   UNINSTALL_STATUS=0
   wine_timed 120 "$unix/uninstall.exe" /S "_?=$folder" >> "$T/wine-output.log" 2>&1 || UNINSTALL_STATUS=$?
   note "uninstall.exe /S _?=$folder exited with $UNINSTALL_STATUS"
+}
+
+# run_quiet_uninstall: the entry's QuietUninstallString run as Windows runs a
+# command line (its words as written, through a batch file, which cmd awaits
+# to the program's end); UNINSTALL_STATUS. Whatever the uninstaller does after
+# it has returned is not awaited: the case looks at once.
+run_quiet_uninstall() {
+  local command bat=$WINEPREFIX/drive_c/windows/temp/quiet-uninstall.bat
+  command=$(value_of QuietUninstallString "$(reg_values "$INSTALLER_UNINSTALL_KEY")") ||
+    fail "the entry has no QuietUninstallString"
+  printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$command" > "$bat"
+  UNINSTALL_STATUS=0
+  wine_timed 120 cmd /c 'C:\windows\temp\quiet-uninstall.bat' >> "$T/wine-output.log" 2>&1 || UNINSTALL_STATUS=$?
+  note "$command exited with $UNINSTALL_STATUS"
 }
 
 # reg_values KEY: "NAME<TAB>TYPE<TAB>DATA" for each value of KEY; fails when
@@ -113,10 +130,12 @@ prefix_state() {
   )
 }
 
-# The files Windows is to delete at the next start: the uninstaller's copy of
-# itself in the temporary folder, which cannot delete itself while it runs,
-# and nothing else.
+# expect_only_own_copy_pending [FOLDER]: the files Windows is to delete at the
+# next start are the uninstaller itself, which cannot delete itself while it
+# runs (its copy in the temporary folder, or FOLDER\uninstall.exe and FOLDER
+# when given, FOLDER with doubled backslashes), and nothing else.
 expect_only_own_copy_pending() {
+  local folder=${1:-}
   local pending others
   pending=$(grep -h '^"PendingFileRenameOperations"=' "$WINEPREFIX/system.reg")
   note "to delete at the next start: ${pending:-nothing}"
@@ -124,7 +143,8 @@ expect_only_own_copy_pending() {
   # str(7):"NAME\0\0NAME\0\0" with doubled backslashes; the names are
   # ~nsuN.tmp and ~nsuN.tmp\Un.exe in the temporary folder.
   others=$(sed -e 's/^[^"]*"[^"]*"=[^"]*"//' -e 's/"$//' -e 's/\\0/\n/g' <<< "$pending" |
-    grep -v -e '^$' -e '\\\\Temp\\\\~nsu[0-9]*\.tmp\(\\\\Un\.exe\)\{0,1\}$')
+    grep -v -e '^$' -e '\\\\Temp\\\\~nsu[0-9]*\.tmp\(\\\\Un\.exe\)\{0,1\}$' |
+    { if [[ -n $folder ]]; then grep -v -x -e '.*:\\\\'"$folder"'\(\\\\\)\{0,1\}' -e '.*:\\\\'"$folder"'\\\\uninstall\.exe'; else cat; fi; })
   [[ -z $others ]] || fail "other files are left to delete at the next start: $others"
 }
 
@@ -182,7 +202,7 @@ case_setup_round_trip() {
     [Publisher]="Parqueta Studio"
     [DisplayIcon]="$INSTALLER_SCR,0"
     [UninstallString]='"C:\Program Files\Parqueta\uninstall.exe"'
-    [QuietUninstallString]='"C:\Program Files\Parqueta\uninstall.exe" /S'
+    [QuietUninstallString]='"C:\Program Files\Parqueta\uninstall.exe" /S _?=C:\Program Files\Parqueta'
     [NoModify]=0x1
     [NoRepair]=0x1
   )
@@ -210,9 +230,17 @@ case_setup_round_trip() {
   click
   expect_ended 0 "a click"
 
-  # As Add/Remove Programs runs it: the quiet command, awaited to its end.
-  wine_timed 60 "$PROGRAM_DIR/uninstall.exe" /S >> "$T/wine-output.log" 2>&1 ||
-    fail "uninstall.exe /S did not start"
+  # As Add/Remove Programs runs it: the quiet command, done when it returns.
+  run_quiet_uninstall
+  ((UNINSTALL_STATUS == 0)) || fail "the quiet uninstall exited with $UNINSTALL_STATUS"
+  [[ ! -e $SYS32/Parqueta.scr ]] || fail "Parqueta.scr is still in System32 when the quiet uninstall has returned"
+  wine_timed 30 reg query "$INSTALLER_UNINSTALL_KEY" > /dev/null 2>&1 &&
+    fail "the entry is still there when the quiet uninstall has returned"
+  # Run in place, it leaves itself and its folder to Windows' next start,
+  # which wineboot -r performs.
+  wine_server_wait 60
+  expect_only_own_copy_pending 'Program Files\\\\Parqueta'
+  wine_timed 60 wineboot -r >> "$T/wine-output.log" 2>&1
   after=$(prefix_state)
   expect_only_own_copy_pending
   [[ $after == "$before" ]] || fail "the uninstaller left the prefix changed:
@@ -290,8 +318,8 @@ case_uninstall_fails_cleanly() {
   ((SETUP_STATUS == 0)) || fail "setup exited with $SETUP_STATUS"
   rm "$SYS32/Parqueta.scr"
   mkdir "$SYS32/Parqueta.scr"
-  run_uninstaller_in_place 'C:\Parqueta'
-  ((UNINSTALL_STATUS == 2)) || fail "the uninstaller exited with $UNINSTALL_STATUS, not 2"
+  run_quiet_uninstall
+  ((UNINSTALL_STATUS == 2)) || fail "the quiet uninstall exited with $UNINSTALL_STATUS, not 2"
   [[ -f $WINEPREFIX/drive_c/Parqueta/README.txt ]] || fail "README.txt was removed"
   wine_timed 30 reg query "$INSTALLER_UNINSTALL_KEY" > /dev/null 2>&1 || fail "the Add/Remove Programs entry was removed"
   [[ $(chosen_saver) == "$INSTALLER_SCR" ]] || fail "SCRNSAVE.EXE changed to $(chosen_saver)"
