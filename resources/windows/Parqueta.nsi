@@ -60,8 +60,11 @@ AllowSkipFiles off
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_COMPONENTSPAGE_TEXT_TOP "Parqueta.scr goes into $SYSDIR, where the screen saver settings list it, and its README and uninstaller into $INSTDIR. Click Install to start."
 !define MUI_COMPONENTSPAGE_TEXT_COMPLIST "Options:"
-!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README.txt"
-!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+; The finish page starts nothing: whatever it started would run with the
+; administrator's rights this program runs with (an editor with them opens and
+; saves any file), and a program cannot be started as the desktop's user from
+; here without a plug-in; it names where the README is instead.
+!define MUI_FINISHPAGE_TEXT "${PRODUCT} has been installed on your computer.$\r$\n$\r$\nIts README is $INSTDIR\README.txt.$\r$\n$\r$\nClick Finish to close Setup."
 
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES

@@ -366,3 +366,34 @@ keeps_custom   C:\Custom    -            C:\Custom                    C:\Program
 default        -            -            C:\Program?Files\Parqueta    -
 moves          C:\Custom    C:\Other     C:\Other                     C:\Custom
 EOF2
+
+# The setup program shown, as a user goes through it: Install, then the finish
+# page. That page starts nothing: a program it started would run with the
+# administrator's rights the setup was given (an editor with those rights
+# opens and saves any file), so it names where the README is instead.
+setup_children() { probe windows "$(basename "$SETUP")" --children; }
+setup_shows() { [[ $(setup_children) == *"text=\"$1"* ]]; }
+case_setup_finish_page() {
+  installer_prefix
+  (exec timeout -k 5 "$E2E_LIMIT" env WINELOADER="$WINE_LOADER64" "$WINE_LOADER64" "$SETUP") \
+    >> "$T/wine-output.log" 2>&1 < /dev/null &
+  e2e_track $!
+  wait_until "$E2E_WAIT" setup_shows "&Install" || fail "no Install button: $(setup_children)"
+  probe click "$(field "$(grep 'text="&Install"' <<< "$(setup_children)")" hwnd)" || fail "could not press Install"
+  wait_until 60 setup_shows "&Finish" || fail "no finish page: $(setup_children)"
+  local children
+  children=$(setup_children)
+  note "$(grep -v 'visible=0' <<< "$children")"
+  # Visible check boxes (BS_CHECKBOX 2, BS_AUTOCHECKBOX 3) on the finish page.
+  local line style
+  while IFS= read -r line; do
+    [[ $line == *'class="Button"'* && $line == *'visible=1'* ]] || continue
+    style=$(field "$line" style)
+    (((style & 0xf) == 2 || (style & 0xf) == 3)) && fail "the finish page offers to start something: $line"
+  done <<< "$children"
+  # winprobe writes a backslash in a text as two.
+  [[ $children == *'C:\\Program Files\\Parqueta\\README.txt'* ]] || fail "the finish page does not say where the README is"
+  probe click "$(field "$(grep 'text="&Finish"' <<< "$children")" hwnd)" || fail "could not press Finish"
+  wine_server_wait 30
+}
+e2e_case --on wine installer_finish_page case_setup_finish_page
