@@ -134,6 +134,23 @@ Function .onInstFailed
   ${EndIf}
 FunctionEnd
 
+; A folder this run created outside Program Files (under C:\ it inherits
+; "Authenticated Users: Modify") gets Program Files' rights before anything is
+; written into it: otherwise any user could replace the uninstaller that an
+; administrator later runs. Inheritance off; Administrators and SYSTEM full
+; control, Users read and run; by well-known SID, as names are translated.
+!macro RestrictCreatedFolder
+  StrLen $R8 "$PROGRAMFILES64\"
+  StrCpy $R7 "$INSTDIR" $R8
+  ${If} $R7 != "$PROGRAMFILES64\"
+    nsExec::ExecToLog '"$SYSDIR\icacls.exe" "$INSTDIR" /inheritance:r /grant:r *S-1-5-32-544:(OI)(CI)F *S-1-5-18:(OI)(CI)F *S-1-5-32-545:(OI)(CI)RX'
+    Pop $R7
+    ${If} $R7 != 0
+      !insertmacro InstallFailed "the rights of $INSTDIR could not be restricted (icacls: $R7)"
+    ${EndIf}
+  ${EndIf}
+!macroend
+
 Section "-Parqueta" SecFiles
   ; The sections run on a thread of their own, and the file system
   ; redirection is a thread's setting.
@@ -146,8 +163,15 @@ Section "-Parqueta" SecFiles
     !insertmacro InstallFailed "$SYSDIR\${SCR_NAME} could not be written"
   ${EndIf}
 
+  StrCpy $R9 0
+  ${IfNot} ${FileExists} "$INSTDIR\*.*"
+    StrCpy $R9 1
+  ${EndIf}
   ClearErrors
   CreateDirectory "$INSTDIR"
+  ${If} $R9 == 1
+    !insertmacro RestrictCreatedFolder
+  ${EndIf}
   SetOutPath "$INSTDIR"
   File "/oname=README.txt" "${README}"
   WriteUninstaller "$INSTDIR\uninstall.exe"

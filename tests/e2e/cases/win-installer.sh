@@ -397,3 +397,36 @@ case_setup_finish_page() {
   wine_server_wait 30
 }
 e2e_case --on wine installer_finish_page case_setup_finish_page
+
+# case_setup_folder_rights ARGS CALLS: an install folder the setup creates
+# outside Program Files (under C:\ it would inherit "Authenticated Users:
+# Modify", and any user could replace the uninstaller an administrator runs
+# later) is given Program Files' rights with icacls; CALLS is the icacls
+# command line wanted, or "none". Wine's icacls changes nothing, so it is
+# replaced by linklog, which logs how it was started (icacls.log beside it).
+case_setup_folder_rights() {
+  local args=$1 want=$2 log
+  installer_prefix
+  cp "$LINKLOG_IN_PREFIX" "$SYS32/icacls.exe"
+  # Wine prefers its own icacls to the file in System32 unless told not to.
+  export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;icacls.exe=n"
+  mkdir -p "$WINEPREFIX/drive_c/Existing"
+  # shellcheck disable=SC2086  # the table's arguments split on spaces
+  run_setup /S ${args/#-/}
+  ((SETUP_STATUS == 0)) || fail "setup exited with $SETUP_STATUS"
+  log=$(tr -d '\r' < "$SYS32/icacls.log" 2> /dev/null)
+  note "icacls: ${log:-not run}"
+  if [[ $want == none ]]; then
+    [[ -z $log ]] || fail "icacls was run: $log"
+  else
+    [[ $(count_lines "$log") == 1 && $log == *"cmdline=\"$want\""* ]] || fail "icacls was run as [$log], not [$want]"
+  fi
+}
+# NAME             ARGS                         ICACLS COMMAND LINE
+while read -r name args want; do
+  e2e_case --on wine "installer_folder_rights_$name" case_setup_folder_rights "$args" "$want"
+done <<'EOF2'
+under_c          /D=C:\Parqueta               \"C:\\windows\\system32\\icacls.exe\" \"C:\\Parqueta\" /inheritance:r /grant:r *S-1-5-32-544:(OI)(CI)F *S-1-5-18:(OI)(CI)F *S-1-5-32-545:(OI)(CI)RX
+program_files    -                            none
+existing         /D=C:\Existing               none
+EOF2
