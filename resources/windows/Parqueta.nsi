@@ -2,8 +2,8 @@
 ;
 ; It puts Parqueta.scr into System32, because the Screen Saver Settings list
 ; shows the .scr files found there; the README and the uninstaller go into a
-; folder of their own (Program Files\Parqueta), with an entry in Add/Remove
-; Programs. An option, on unless /NOSELECT is given, makes Parqueta the
+; folder of their own (Program Files\Parqueta, or where the installation it
+; replaces is), with an entry in Add/Remove Programs. An option, on unless /NOSELECT is given, makes Parqueta the
 ; current screen saver.
 ;
 ; Built by the CMake target parqueta-setup, which defines VERSION (a.b.c.d),
@@ -11,7 +11,8 @@
 ; OUTFILE (the setup program to write).
 ;
 ;   Parqueta-Setup-<version>-x64.exe [/S] [/NOSELECT] [/D=folder]
-;   uninstall.exe [/S]
+;   uninstall.exe [/S] [_?=folder]   (the folder it is in: the command waits
+;                                      for the end and gives the status)
 ;
 ; Exit status of both: 0 done; 1 cancelled by the user; 2 failed (the reason
 ; is shown, or only logged when silent), with nothing changed by this run;
@@ -44,6 +45,9 @@ SetCompressor /SOLID lzma
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Parqueta"
+; An upgrade goes where the installation it replaces is, unless /D says
+; otherwise (/D overrides this as it does InstallDir).
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PUBLISHER}"
 ShowInstDetails show
 ShowUninstDetails show
@@ -56,8 +60,11 @@ AllowSkipFiles off
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_COMPONENTSPAGE_TEXT_TOP "Parqueta.scr goes into $SYSDIR, where the screen saver settings list it, and its README and uninstaller into $INSTDIR. Click Install to start."
 !define MUI_COMPONENTSPAGE_TEXT_COMPLIST "Options:"
-!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README.txt"
-!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+; The finish page starts nothing: whatever it started would run with the
+; administrator's rights this program runs with (an editor with them opens and
+; saves any file), and a program cannot be started as the desktop's user from
+; here without a plug-in; it names where the README is instead.
+!define MUI_FINISHPAGE_TEXT "${PRODUCT} has been installed on your computer.$\r$\n$\r$\nIts README is $INSTDIR\README.txt.$\r$\n$\r$\nClick Finish to close Setup."
 
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
@@ -78,6 +85,9 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (C) 2026 ${PUB
 ; Whether an earlier installation was there when this one started: a failed
 ; run then leaves that one as it was instead of removing its files.
 Var Upgrade
+; The folder of the installation this one replaces, emptied once the new one
+; is in place elsewhere: its uninstaller would remove the live .scr.
+Var PreviousFolder
 
 ; Setup and uninstaller both write System32 and HKLM.
 !macro RequireAdministrator
@@ -115,8 +125,31 @@ Function .onInstFailed
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${ElseIf} $PreviousFolder != ""
+  ${AndIf} $PreviousFolder != $INSTDIR
+    ; The entry still names the earlier folder: nothing in the new one.
+    Delete "$INSTDIR\README.txt"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
   ${EndIf}
 FunctionEnd
+
+; A folder this run created outside Program Files (under C:\ it inherits
+; "Authenticated Users: Modify") gets Program Files' rights before anything is
+; written into it: otherwise any user could replace the uninstaller that an
+; administrator later runs. Inheritance off; Administrators and SYSTEM full
+; control, Users read and run; by well-known SID, as names are translated.
+!macro RestrictCreatedFolder
+  StrLen $R8 "$PROGRAMFILES64\"
+  StrCpy $R7 "$INSTDIR" $R8
+  ${If} $R7 != "$PROGRAMFILES64\"
+    nsExec::ExecToLog '"$SYSDIR\icacls.exe" "$INSTDIR" /inheritance:r /grant:r *S-1-5-32-544:(OI)(CI)F *S-1-5-18:(OI)(CI)F *S-1-5-32-545:(OI)(CI)RX'
+    Pop $R7
+    ${If} $R7 != 0
+      !insertmacro InstallFailed "the rights of $INSTDIR could not be restricted (icacls: $R7)"
+    ${EndIf}
+  ${EndIf}
+!macroend
 
 Section "-Parqueta" SecFiles
   ; The sections run on a thread of their own, and the file system
@@ -130,8 +163,15 @@ Section "-Parqueta" SecFiles
     !insertmacro InstallFailed "$SYSDIR\${SCR_NAME} could not be written"
   ${EndIf}
 
+  StrCpy $R9 0
+  ${IfNot} ${FileExists} "$INSTDIR\*.*"
+    StrCpy $R9 1
+  ${EndIf}
   ClearErrors
   CreateDirectory "$INSTDIR"
+  ${If} $R9 == 1
+    !insertmacro RestrictCreatedFolder
+  ${EndIf}
   SetOutPath "$INSTDIR"
   File "/oname=README.txt" "${README}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -150,12 +190,22 @@ Section "-Parqueta" SecFiles
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$SYSDIR\${SCR_NAME},0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; _?= runs the uninstaller in place, so the command ends when the
+  ; uninstallation has and gives its status; without it the uninstaller
+  ; starts a copy of itself from the temporary folder and returns at once.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   ${If} ${Errors}
     !insertmacro InstallFailed "the Add/Remove Programs entry could not be written"
+  ${EndIf}
+
+  ${If} $PreviousFolder != ""
+  ${AndIf} $PreviousFolder != $INSTDIR
+    Delete "$PreviousFolder\README.txt"
+    Delete "$PreviousFolder\uninstall.exe"
+    RMDir "$PreviousFolder"
   ${EndIf}
 SectionEnd
 
@@ -185,6 +235,7 @@ Function .onInit
   !insertmacro RequireAdministrator
   !insertmacro UseNativeViews
   ReadRegStr $Upgrade HKLM "${UNINSTALL_KEY}" "UninstallString"
+  ReadRegStr $PreviousFolder HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${GetParameters} $R0
   ClearErrors
   ${GetOptions} $R0 "/NOSELECT" $R1
@@ -248,8 +299,10 @@ Section "Uninstall"
     ${EndIf}
   ${EndIf}
 
+  ; Run in place (_?=), the uninstaller cannot delete itself: Windows does
+  ; at the next start.
   Delete "$INSTDIR\README.txt"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
+  Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+  RMDir /REBOOTOK "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

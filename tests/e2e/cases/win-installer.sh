@@ -6,10 +6,13 @@
 #
 # What Wine does here, found out by trying (Wine 8.0):
 # - "uninstall.exe /S" copies itself to the temporary folder, starts the copy
-#   and returns at once with status 0: its end is awaited with the prefix's
-#   server (wineserver -w). "_?=FOLDER" runs it in place and gives its status,
-#   but only for a folder without spaces: Wine quotes an argument with a space
-#   when it rebuilds the command line, and NSIS then ignores it.
+#   and returns at once with status 0, as on Windows. "_?=FOLDER" runs it in
+#   place and gives its status; given as an argument of its own, only for a
+#   folder without spaces: Wine quotes an argument with a space when it
+#   rebuilds the command line, and NSIS then ignores it. Written into a batch
+#   file, a command line reaches the program as written, and cmd awaits it.
+# - "wineboot -r" does what Windows does at its next start, the pending
+#   deletions included.
 # - GetSystemDirectory gives C:\windows\system32.
 
 INSTALLER_SYSDIR='C:\windows\system32'
@@ -17,16 +20,11 @@ INSTALLER_SCR="$INSTALLER_SYSDIR\\Parqueta.scr"
 INSTALLER_UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Parqueta'
 INSTALLER_DESKTOP_KEY='HKCU\Control Panel\Desktop'
 
-# The project's version, a.b.c.d, as the build names the setup program.
-installer_version() {
-  sed -n 's/^project(Parqueta VERSION \([0-9.]*\).*/\1/p' "$E2E_DIR/../../CMakeLists.txt"
-}
-
 # installer_prefix: a copy of the driver's prefix for this case, deleted when
 # the case ends. SETUP is the setup program; SYS32 and PROGRAM_DIR are the
 # Linux paths of System32 and of the default install folder.
 installer_prefix() {
-  SETUP=$E2E_BUILD_ROOT/win64/Parqueta-Setup-$(installer_version)-x64.exe
+  SETUP=$E2E_BUILD_ROOT/win64/Parqueta-Setup-$(project_version)-x64.exe
   [[ -f $SETUP ]] || fail "no $SETUP (the win64 tree builds it when makensis is installed)"
   # A prefix is copied with its server stopped.
   wine_server_kill
@@ -51,6 +49,20 @@ run_uninstaller_in_place() {
   UNINSTALL_STATUS=0
   wine_timed 120 "$unix/uninstall.exe" /S "_?=$folder" >> "$T/wine-output.log" 2>&1 || UNINSTALL_STATUS=$?
   note "uninstall.exe /S _?=$folder exited with $UNINSTALL_STATUS"
+}
+
+# run_quiet_uninstall: the entry's QuietUninstallString run as Windows runs a
+# command line (its words as written, through a batch file, which cmd awaits
+# to the program's end); UNINSTALL_STATUS. Whatever the uninstaller does after
+# it has returned is not awaited: the case looks at once.
+run_quiet_uninstall() {
+  local command bat=$WINEPREFIX/drive_c/windows/temp/quiet-uninstall.bat
+  command=$(value_of QuietUninstallString "$(reg_values "$INSTALLER_UNINSTALL_KEY")") ||
+    fail "the entry has no QuietUninstallString"
+  printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$command" > "$bat"
+  UNINSTALL_STATUS=0
+  wine_timed 120 cmd /c 'C:\windows\temp\quiet-uninstall.bat' >> "$T/wine-output.log" 2>&1 || UNINSTALL_STATUS=$?
+  note "$command exited with $UNINSTALL_STATUS"
 }
 
 # reg_values KEY: "NAME<TAB>TYPE<TAB>DATA" for each value of KEY; fails when
@@ -118,10 +130,12 @@ prefix_state() {
   )
 }
 
-# The files Windows is to delete at the next start: the uninstaller's copy of
-# itself in the temporary folder, which cannot delete itself while it runs,
-# and nothing else.
+# expect_only_own_copy_pending [FOLDER]: the files Windows is to delete at the
+# next start are the uninstaller itself, which cannot delete itself while it
+# runs (its copy in the temporary folder, or FOLDER\uninstall.exe and FOLDER
+# when given, FOLDER with doubled backslashes), and nothing else.
 expect_only_own_copy_pending() {
+  local folder=${1:-}
   local pending others
   pending=$(grep -h '^"PendingFileRenameOperations"=' "$WINEPREFIX/system.reg")
   note "to delete at the next start: ${pending:-nothing}"
@@ -129,7 +143,8 @@ expect_only_own_copy_pending() {
   # str(7):"NAME\0\0NAME\0\0" with doubled backslashes; the names are
   # ~nsuN.tmp and ~nsuN.tmp\Un.exe in the temporary folder.
   others=$(sed -e 's/^[^"]*"[^"]*"=[^"]*"//' -e 's/"$//' -e 's/\\0/\n/g' <<< "$pending" |
-    grep -v -e '^$' -e '\\\\Temp\\\\~nsu[0-9]*\.tmp\(\\\\Un\.exe\)\{0,1\}$')
+    grep -v -e '^$' -e '\\\\Temp\\\\~nsu[0-9]*\.tmp\(\\\\Un\.exe\)\{0,1\}$' |
+    { if [[ -n $folder ]]; then grep -v -x -e '.*:\\\\'"$folder"'\(\\\\\)\{0,1\}' -e '.*:\\\\'"$folder"'\\\\uninstall\.exe'; else cat; fi; })
   [[ -z $others ]] || fail "other files are left to delete at the next start: $others"
 }
 
@@ -144,8 +159,8 @@ case_setup_program_file() {
     fail "$SETUP is not a 64-bit Windows program"
   out=$(probe version "$(z_path "$SETUP")") || fail "no version resource in $SETUP"
   note "$out"
-  [[ $(field "$out" file) == "$(installer_version)" ]] || fail "file version $(field "$out" file)"
-  [[ $(field "$out" product) == "$(installer_version)" ]] || fail "product version $(field "$out" product)"
+  [[ $(field "$out" file) == "$(project_version)" ]] || fail "file version $(field "$out" file)"
+  [[ $(field "$out" product) == "$(project_version)" ]] || fail "product version $(field "$out" product)"
   [[ $(text_of "${out/description=/text=}") == "Parqueta Screensaver Setup" ]] || fail "description: $out"
   perl -e '
     local $/;
@@ -176,18 +191,18 @@ case_setup_round_trip() {
   cmp -s "$SYS32/Parqueta.scr" "$E2E_SCR" || fail "System32 has no copy of the built Parqueta.scr"
   [[ ! -e $WINEPREFIX/drive_c/windows/syswow64/Parqueta.scr ]] || fail "Parqueta.scr went into SysWOW64"
   [[ -x $PROGRAM_DIR/uninstall.exe ]] || fail "no uninstall.exe in $PROGRAM_DIR"
-  grep -q $'^Parqueta Screensaver '"$(installer_version)"$'\r$' "$PROGRAM_DIR/README.txt" ||
+  grep -q $'^Parqueta Screensaver '"$(project_version)"$'\r$' "$PROGRAM_DIR/README.txt" ||
     fail "no README.txt with the version and CR LF line ends in $PROGRAM_DIR"
 
   values=$(reg_values "$INSTALLER_UNINSTALL_KEY") || fail "no $INSTALLER_UNINSTALL_KEY"
   note "$values"
   local -A wanted=(
     [DisplayName]="Parqueta Screensaver"
-    [DisplayVersion]="$(installer_version)"
+    [DisplayVersion]="$(project_version)"
     [Publisher]="Parqueta Studio"
     [DisplayIcon]="$INSTALLER_SCR,0"
     [UninstallString]='"C:\Program Files\Parqueta\uninstall.exe"'
-    [QuietUninstallString]='"C:\Program Files\Parqueta\uninstall.exe" /S'
+    [QuietUninstallString]='"C:\Program Files\Parqueta\uninstall.exe" /S _?=C:\Program Files\Parqueta'
     [NoModify]=0x1
     [NoRepair]=0x1
   )
@@ -215,9 +230,17 @@ case_setup_round_trip() {
   click
   expect_ended 0 "a click"
 
-  # As Add/Remove Programs runs it: the quiet command, awaited to its end.
-  wine_timed 60 "$PROGRAM_DIR/uninstall.exe" /S >> "$T/wine-output.log" 2>&1 ||
-    fail "uninstall.exe /S did not start"
+  # As Add/Remove Programs runs it: the quiet command, done when it returns.
+  run_quiet_uninstall
+  ((UNINSTALL_STATUS == 0)) || fail "the quiet uninstall exited with $UNINSTALL_STATUS"
+  [[ ! -e $SYS32/Parqueta.scr ]] || fail "Parqueta.scr is still in System32 when the quiet uninstall has returned"
+  wine_timed 30 reg query "$INSTALLER_UNINSTALL_KEY" > /dev/null 2>&1 &&
+    fail "the entry is still there when the quiet uninstall has returned"
+  # Run in place, it leaves itself and its folder to Windows' next start,
+  # which wineboot -r performs.
+  wine_server_wait 60
+  expect_only_own_copy_pending 'Program Files\\\\Parqueta'
+  wine_timed 60 wineboot -r >> "$T/wine-output.log" 2>&1
   after=$(prefix_state)
   expect_only_own_copy_pending
   [[ $after == "$before" ]] || fail "the uninstaller left the prefix changed:
@@ -295,10 +318,115 @@ case_uninstall_fails_cleanly() {
   ((SETUP_STATUS == 0)) || fail "setup exited with $SETUP_STATUS"
   rm "$SYS32/Parqueta.scr"
   mkdir "$SYS32/Parqueta.scr"
-  run_uninstaller_in_place 'C:\Parqueta'
-  ((UNINSTALL_STATUS == 2)) || fail "the uninstaller exited with $UNINSTALL_STATUS, not 2"
+  run_quiet_uninstall
+  ((UNINSTALL_STATUS == 2)) || fail "the quiet uninstall exited with $UNINSTALL_STATUS, not 2"
   [[ -f $WINEPREFIX/drive_c/Parqueta/README.txt ]] || fail "README.txt was removed"
   wine_timed 30 reg query "$INSTALLER_UNINSTALL_KEY" > /dev/null 2>&1 || fail "the Add/Remove Programs entry was removed"
   [[ $(chosen_saver) == "$INSTALLER_SCR" ]] || fail "SCRNSAVE.EXE changed to $(chosen_saver)"
 }
 e2e_case --on wine installer_uninstall_fails_cleanly case_uninstall_fails_cleanly
+
+# case_setup_upgrade FIRST SECOND LIVE GONE: an installation into FIRST (a /D
+# folder, or - for the default) installed over by the setup with SECOND (the
+# same): the files and the entry are in LIVE, and nothing is left in GONE (the
+# folder the upgrade moved from, or -), where an uninstaller would otherwise
+# still be there to remove the live installation's .scr.
+case_setup_upgrade() {
+  local first=$1 second=$2 live=$3 gone=$4 values args=()
+  installer_prefix
+  [[ $first == - ]] || args=("/D=$first")
+  run_setup /S "${args[@]}"
+  ((SETUP_STATUS == 0)) || fail "the first setup exited with $SETUP_STATUS"
+  args=()
+  [[ $second == - ]] || args=("/D=$second")
+  run_setup /S "${args[@]}"
+  ((SETUP_STATUS == 0)) || fail "the second setup exited with $SETUP_STATUS"
+
+  local live_unix=$WINEPREFIX/drive_c/${live#C:\\}
+  live_unix=${live_unix//\\//}
+  [[ -f $live_unix/README.txt && -f $live_unix/uninstall.exe ]] || fail "no README.txt and uninstall.exe in $live"
+  values=$(reg_values "$INSTALLER_UNINSTALL_KEY") || fail "no $INSTALLER_UNINSTALL_KEY"
+  [[ $(value_of InstallLocation "$values") == "$live" ]] || fail "InstallLocation is $(value_of InstallLocation "$values"), not $live"
+  [[ $(value_of UninstallString "$values") == "\"$live\\uninstall.exe\"" ]] ||
+    fail "UninstallString is $(value_of UninstallString "$values")"
+  if [[ $gone != - ]]; then
+    local gone_unix=$WINEPREFIX/drive_c/${gone#C:\\}
+    gone_unix=${gone_unix//\\//}
+    [[ ! -e $gone_unix ]] || fail "$gone is left behind with: $(ls -A "$gone_unix" | tr '\n' ' ')"
+  fi
+  note "setup /S ${first/#-/(default)}, then setup /S ${second/#-/(default)}: installed in $live"
+}
+# NAME           FIRST /D     SECOND /D    LIVE                         GONE
+# ("?" stands for a space)
+while read -r name first second live gone; do
+  live=${live//\?/ } gone=${gone//\?/ }
+  e2e_case --on wine "installer_upgrade_$name" case_setup_upgrade "$first" "$second" "$live" "$gone"
+done <<'EOF2'
+keeps_custom   C:\Custom    -            C:\Custom                    C:\Program?Files\Parqueta
+default        -            -            C:\Program?Files\Parqueta    -
+moves          C:\Custom    C:\Other     C:\Other                     C:\Custom
+EOF2
+
+# The setup program shown, as a user goes through it: Install, then the finish
+# page. That page starts nothing: a program it started would run with the
+# administrator's rights the setup was given (an editor with those rights
+# opens and saves any file), so it names where the README is instead.
+setup_children() { probe windows "$(basename "$SETUP")" --children; }
+setup_shows() { [[ $(setup_children) == *"text=\"$1"* ]]; }
+case_setup_finish_page() {
+  installer_prefix
+  (exec timeout -k 5 "$E2E_LIMIT" env WINELOADER="$WINE_LOADER64" "$WINE_LOADER64" "$SETUP") \
+    >> "$T/wine-output.log" 2>&1 < /dev/null &
+  e2e_track $!
+  wait_until "$E2E_WAIT" setup_shows "&Install" || fail "no Install button: $(setup_children)"
+  probe click "$(field "$(grep 'text="&Install"' <<< "$(setup_children)")" hwnd)" || fail "could not press Install"
+  wait_until 60 setup_shows "&Finish" || fail "no finish page: $(setup_children)"
+  local children
+  children=$(setup_children)
+  note "$(grep -v 'visible=0' <<< "$children")"
+  # Visible check boxes (BS_CHECKBOX 2, BS_AUTOCHECKBOX 3) on the finish page.
+  local line style
+  while IFS= read -r line; do
+    [[ $line == *'class="Button"'* && $line == *'visible=1'* ]] || continue
+    style=$(field "$line" style)
+    (((style & 0xf) == 2 || (style & 0xf) == 3)) && fail "the finish page offers to start something: $line"
+  done <<< "$children"
+  # winprobe writes a backslash in a text as two.
+  [[ $children == *'C:\\Program Files\\Parqueta\\README.txt'* ]] || fail "the finish page does not say where the README is"
+  probe click "$(field "$(grep 'text="&Finish"' <<< "$children")" hwnd)" || fail "could not press Finish"
+  wine_server_wait 30
+}
+e2e_case --on wine installer_finish_page case_setup_finish_page
+
+# case_setup_folder_rights ARGS CALLS: an install folder the setup creates
+# outside Program Files (under C:\ it would inherit "Authenticated Users:
+# Modify", and any user could replace the uninstaller an administrator runs
+# later) is given Program Files' rights with icacls; CALLS is the icacls
+# command line wanted, or "none". Wine's icacls changes nothing, so it is
+# replaced by linklog, which logs how it was started (icacls.log beside it).
+case_setup_folder_rights() {
+  local args=$1 want=$2 log
+  installer_prefix
+  cp "$LINKLOG_IN_PREFIX" "$SYS32/icacls.exe"
+  # Wine prefers its own icacls to the file in System32 unless told not to.
+  export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;icacls.exe=n"
+  mkdir -p "$WINEPREFIX/drive_c/Existing"
+  # shellcheck disable=SC2086  # the table's arguments split on spaces
+  run_setup /S ${args/#-/}
+  ((SETUP_STATUS == 0)) || fail "setup exited with $SETUP_STATUS"
+  log=$(tr -d '\r' < "$SYS32/icacls.log" 2> /dev/null)
+  note "icacls: ${log:-not run}"
+  if [[ $want == none ]]; then
+    [[ -z $log ]] || fail "icacls was run: $log"
+  else
+    [[ $(count_lines "$log") == 1 && $log == *"cmdline=\"$want\""* ]] || fail "icacls was run as [$log], not [$want]"
+  fi
+}
+# NAME             ARGS                         ICACLS COMMAND LINE
+while read -r name args want; do
+  e2e_case --on wine "installer_folder_rights_$name" case_setup_folder_rights "$args" "$want"
+done <<'EOF2'
+under_c          /D=C:\Parqueta               \"C:\\windows\\system32\\icacls.exe\" \"C:\\Parqueta\" /inheritance:r /grant:r *S-1-5-32-544:(OI)(CI)F *S-1-5-18:(OI)(CI)F *S-1-5-32-545:(OI)(CI)RX
+program_files    -                            none
+existing         /D=C:\Existing               none
+EOF2
