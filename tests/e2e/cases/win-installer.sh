@@ -367,14 +367,22 @@ default        -            -            C:\Program?Files\Parqueta    -
 moves          C:\Custom    C:\Other     C:\Other                     C:\Custom
 EOF2
 
-# The setup program shown, as a user goes through it: Install, then the finish
-# page. That page starts nothing: a program it started would run with the
-# administrator's rights the setup was given (an editor with those rights
-# opens and saves any file), so it names where the README is instead.
+# case_setup_finish_page ACCOUNT: the setup program shown, as a user goes
+# through it: Install, then the finish page. That page starts nothing: a
+# program it started would run with the administrator's rights the setup was
+# given (an editor with those rights opens and saves any file), so it names
+# where the README is instead. Run by another ACCOUNT than the desktop's user
+# ("other", see case_setup_other_account), it tells the user to choose the
+# saver; run by the same ("same"), it does not.
 setup_children() { probe windows "$(basename "$SETUP")" --children; }
 setup_shows() { [[ $(setup_children) == *"text=\"$1"* ]]; }
 case_setup_finish_page() {
   installer_prefix
+  if [[ $1 == other ]]; then
+    cp "$E2E_BUILD_ROOT/win64/tests/e2e/tools/wtsapi32.dll" "$SYS32/wtsapi32.dll" ||
+      fail "no stand-in wtsapi32.dll (build othersession)"
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;wtsapi32=n,b"
+  fi
   (exec timeout -k 5 "$E2E_LIMIT" env WINELOADER="$WINE_LOADER64" "$WINE_LOADER64" "$SETUP") \
     >> "$T/wine-output.log" 2>&1 < /dev/null &
   e2e_track $!
@@ -393,10 +401,15 @@ case_setup_finish_page() {
   done <<< "$children"
   # winprobe writes a backslash in a text as two.
   [[ $children == *'C:\\Program Files\\Parqueta\\README.txt'* ]] || fail "the finish page does not say where the README is"
+  local asks=no
+  [[ $children == *'open the Screen Saver Settings and choose Parqueta'* ]] && asks=yes
+  [[ $asks == "$([[ $1 == other ]] && echo yes || echo no)" ]] ||
+    fail "run by the $1 account, the finish page asks the user to choose the saver: $asks"
   probe click "$(field "$(grep 'text="&Finish"' <<< "$children")" hwnd)" || fail "could not press Finish"
   wine_server_wait 30
 }
-e2e_case --on wine installer_finish_page case_setup_finish_page
+e2e_case --on wine installer_finish_page case_setup_finish_page same
+e2e_case --on wine installer_finish_page_other_account case_setup_finish_page other
 
 # case_setup_folder_rights ARGS CALLS: an install folder the setup creates
 # outside Program Files (under C:\ it would inherit "Authenticated Users:
@@ -430,3 +443,25 @@ under_c          /D=C:\Parqueta               \"C:\\windows\\system32\\icacls.ex
 program_files    -                            none
 existing         /D=C:\Existing               none
 EOF2
+
+# Run by an account other than the desktop's user (an administrator's password
+# typed in at the elevation prompt), the setup cannot choose the saver for the
+# user at the desktop: it writes nothing into the account's own settings,
+# installs, and exits with 3. Wine has one user: othersession, a stand-in
+# wtsapi32.dll, gives the session to another. It replaces System32's, where
+# the setup program loads it from (NSIS searches no other folder).
+case_setup_other_account() {
+  installer_prefix
+  choose_saver unset
+  cp "$E2E_BUILD_ROOT/win64/tests/e2e/tools/wtsapi32.dll" "$SYS32/wtsapi32.dll" ||
+    fail "no stand-in wtsapi32.dll (build othersession)"
+  export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;wtsapi32=n,b"
+  run_setup /S
+  ((SETUP_STATUS == 3)) || fail "setup exited with $SETUP_STATUS, not 3"
+  [[ -f $SYS32/Parqueta.scr && -f $PROGRAM_DIR/uninstall.exe ]] || fail "Parqueta was not installed"
+  [[ $(chosen_saver) == unset ]] || fail "SCRNSAVE.EXE was set to $(chosen_saver) for the account running the setup"
+  value_of ScreenSaveActiveBefore "$(reg_values "$INSTALLER_UNINSTALL_KEY")" > /dev/null &&
+    fail "the entry keeps a ScreenSaveActive of the account running the setup"
+  return 0
+}
+e2e_case --on wine installer_other_account case_setup_other_account
