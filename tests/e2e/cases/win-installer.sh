@@ -142,9 +142,12 @@ expect_only_own_copy_pending() {
   [[ -z $pending ]] && return 0
   # str(7):"NAME\0\0NAME\0\0" with doubled backslashes; the names are
   # ~nsuN.tmp and ~nsuN.tmp\Un.exe in the temporary folder.
-  others=$(sed -e 's/^[^"]*"[^"]*"=[^"]*"//' -e 's/"$//' -e 's/\\0/\n/g' <<< "$pending" |
-    grep -v -e '^$' -e '\\\\Temp\\\\~nsu[0-9]*\.tmp\(\\\\Un\.exe\)\{0,1\}$' |
-    { if [[ -n $folder ]]; then grep -v -x -e '.*:\\\\'"$folder"'\(\\\\\)\{0,1\}' -e '.*:\\\\'"$folder"'\\\\uninstall\.exe'; else cat; fi; })
+  local own=(-e '^$' -e '.*\\\\Temp\\\\~nsu[0-9]*\.tmp\(\\\\Un\.exe\)\{0,1\}')
+  if [[ -n $folder ]]; then
+    # shellcheck disable=SC1003  # backslashes, as the registry file doubles them
+    own+=(-e '.*:\\\\'"$folder"'\(\\\\\)\{0,1\}' -e '.*:\\\\'"$folder"'\\\\uninstall\.exe')
+  fi
+  others=$(sed -e 's/^[^"]*"[^"]*"=[^"]*"//' -e 's/"$//' -e 's/\\0/\n/g' <<< "$pending" | grep -v -x "${own[@]}")
   [[ -z $others ]] || fail "other files are left to delete at the next start: $others"
 }
 
@@ -352,7 +355,7 @@ case_setup_upgrade() {
   if [[ $gone != - ]]; then
     local gone_unix=$WINEPREFIX/drive_c/${gone#C:\\}
     gone_unix=${gone_unix//\\//}
-    [[ ! -e $gone_unix ]] || fail "$gone is left behind with: $(ls -A "$gone_unix" | tr '\n' ' ')"
+    [[ ! -e $gone_unix ]] || fail "$gone is left behind with: $(find "$gone_unix" -mindepth 1 -printf '%P ')"
   fi
   note "setup /S ${first/#-/(default)}, then setup /S ${second/#-/(default)}: installed in $live"
 }
@@ -418,14 +421,14 @@ e2e_case --on wine installer_finish_page_other_account case_setup_finish_page ot
 # command line wanted, or "none". Wine's icacls changes nothing, so it is
 # replaced by linklog, which logs how it was started (icacls.log beside it).
 case_setup_folder_rights() {
-  local args=$1 want=$2 log
+  local setup_args=$1 want=$2 log
   installer_prefix
   cp "$LINKLOG_IN_PREFIX" "$SYS32/icacls.exe"
   # Wine prefers its own icacls to the file in System32 unless told not to.
   export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;icacls.exe=n"
   mkdir -p "$WINEPREFIX/drive_c/Existing"
   # shellcheck disable=SC2086  # the table's arguments split on spaces
-  run_setup /S ${args/#-/}
+  run_setup /S ${setup_args/#-/}
   ((SETUP_STATUS == 0)) || fail "setup exited with $SETUP_STATUS"
   log=$(tr -d '\r' < "$SYS32/icacls.log" 2> /dev/null)
   note "icacls: ${log:-not run}"
