@@ -16,7 +16,10 @@
 ;
 ; Exit status of both: 0 done; 1 cancelled by the user; 2 failed (the reason
 ; is shown, or only logged when silent), with nothing changed by this run;
-; 740 (ERROR_ELEVATION_REQUIRED) when not run as an administrator.
+; 740 (ERROR_ELEVATION_REQUIRED) when not run as an administrator. The setup
+; also: 3 installed, but the saver could not be chosen because another
+; account (an administrator's, typed in at the elevation prompt) runs it than
+; the desktop's user; the finish page tells the user to choose it.
 
 Unicode true
 Target amd64-unicode
@@ -54,6 +57,9 @@ ShowUninstDetails show
 ; A file that cannot be written ends the installation instead of being skipped.
 AllowSkipFiles off
 
+; Set by FinishPageText when the page is shown.
+Var FinishText
+
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
@@ -64,10 +70,11 @@ AllowSkipFiles off
 ; administrator's rights this program runs with (an editor with them opens and
 ; saves any file), and a program cannot be started as the desktop's user from
 ; here without a plug-in; it names where the README is instead.
-!define MUI_FINISHPAGE_TEXT "${PRODUCT} has been installed on your computer.$\r$\n$\r$\nIts README is $INSTDIR\README.txt.$\r$\n$\r$\nClick Finish to close Setup."
+!define MUI_FINISHPAGE_TEXT "$FinishText"
 
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_PRE FinishPageText
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -81,6 +88,24 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "${PRODUCT} Setup"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}"
+
+; 1 when the saver could not be chosen for the desktop's user (see
+; DesktopUserDiffers): the finish page and the exit status say so.
+Var ChoiceLeftToUser
+!define EXIT_CHOOSE_YOURSELF 3
+!define CHOOSE_YOURSELF "Parqueta was installed, but this setup ran as another account than yours, so it could not choose it for you: open the Screen Saver Settings and choose Parqueta."
+
+; OUT: the text the current session gives for WTS_INFO_CLASS CLASS, "" when
+; it gives none.
+!macro SessionText CLASS OUT
+  StrCpy ${OUT} ""
+  System::Call 'wtsapi32::WTSQuerySessionInformationW(p 0, i -1, i ${CLASS}, *p .R1, *i .R2) i .R3'
+  ${If} $R3 != 0
+    System::Call '*$R1(&w${NSIS_MAX_STRLEN} .s)'
+    Pop ${OUT}
+    System::Call 'wtsapi32::WTSFreeMemory(p $R1)'
+  ${EndIf}
+!macroend
 
 ; Whether an earlier installation was there when this one started: a failed
 ; run then leaves that one as it was instead of removing its files.
@@ -115,6 +140,20 @@ Var PreviousFolder
   MessageBox MB_OK|MB_ICONSTOP "Parqueta could not be installed: ${WHAT}." /SD IDOK
   Abort
 !macroend
+
+Function FinishPageText
+  StrCpy $FinishText "${PRODUCT} has been installed on your computer.$\r$\n$\r$\nIts README is $INSTDIR\README.txt."
+  ${If} $ChoiceLeftToUser == 1
+    StrCpy $FinishText "${CHOOSE_YOURSELF}$\r$\n$\r$\nIts README is $INSTDIR\README.txt."
+  ${EndIf}
+  StrCpy $FinishText "$FinishText$\r$\n$\r$\nClick Finish to close Setup."
+FunctionEnd
+
+Function .onInstSuccess
+  ${If} $ChoiceLeftToUser == 1
+    SetErrorLevel ${EXIT_CHOOSE_YOURSELF}
+  ${EndIf}
+FunctionEnd
 
 ; Called after an Abort above and after a file that could not be written.
 Function .onInstFailed
@@ -209,10 +248,40 @@ Section "-Parqueta" SecFiles
   ${EndIf}
 SectionEnd
 
+; True (in $0 = 1) when the account this program runs as is not the one
+; logged on to the desktop's session (user and domain of the session against
+; the program's own); 0 when they are the same or the session does not say.
+Function DesktopUserDiffers
+  StrCpy $0 0
+  !insertmacro SessionText 5 $1 ; WTSUserName
+  !insertmacro SessionText 7 $2 ; WTSDomainName
+  ${If} $1 == ""
+    Return
+  ${EndIf}
+  System::Call 'advapi32::GetUserNameW(w .r3, *i ${NSIS_MAX_STRLEN}) i .r4'
+  ReadEnvStr $5 USERDOMAIN
+  ${If} $4 == 0
+    Return
+  ${EndIf}
+  ${If} $1 != $3
+  ${OrIf} $2 != $5
+    StrCpy $0 1
+  ${EndIf}
+FunctionEnd
+
 ; The full path, as the Screen Saver Settings write it themselves. What
 ; ScreenSaveActive was before is kept in the entry (once, so that installing
 ; again does not lose it), for the uninstaller to put back.
 Section "Make Parqueta the current screen saver" SecSelect
+  ; HKCU is the administrator's when another account elevated this run (its
+  ; password typed in over the user's shoulder): choosing there would choose
+  ; for nobody at this desktop.
+  Call DesktopUserDiffers
+  ${If} $0 == 1
+    StrCpy $ChoiceLeftToUser 1
+    DetailPrint "Not chosen: this setup runs as another account than the desktop's user"
+    Return
+  ${EndIf}
   ClearErrors
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "${ACTIVE_BEFORE}"
   ${If} ${Errors}

@@ -142,9 +142,12 @@ expect_only_own_copy_pending() {
   [[ -z $pending ]] && return 0
   # str(7):"NAME\0\0NAME\0\0" with doubled backslashes; the names are
   # ~nsuN.tmp and ~nsuN.tmp\Un.exe in the temporary folder.
-  others=$(sed -e 's/^[^"]*"[^"]*"=[^"]*"//' -e 's/"$//' -e 's/\\0/\n/g' <<< "$pending" |
-    grep -v -e '^$' -e '\\\\Temp\\\\~nsu[0-9]*\.tmp\(\\\\Un\.exe\)\{0,1\}$' |
-    { if [[ -n $folder ]]; then grep -v -x -e '.*:\\\\'"$folder"'\(\\\\\)\{0,1\}' -e '.*:\\\\'"$folder"'\\\\uninstall\.exe'; else cat; fi; })
+  local own=(-e '^$' -e '.*\\\\Temp\\\\~nsu[0-9]*\.tmp\(\\\\Un\.exe\)\{0,1\}')
+  if [[ -n $folder ]]; then
+    # shellcheck disable=SC1003  # backslashes, as the registry file doubles them
+    own+=(-e '.*:\\\\'"$folder"'\(\\\\\)\{0,1\}' -e '.*:\\\\'"$folder"'\\\\uninstall\.exe')
+  fi
+  others=$(sed -e 's/^[^"]*"[^"]*"=[^"]*"//' -e 's/"$//' -e 's/\\0/\n/g' <<< "$pending" | grep -v -x "${own[@]}")
   [[ -z $others ]] || fail "other files are left to delete at the next start: $others"
 }
 
@@ -352,7 +355,7 @@ case_setup_upgrade() {
   if [[ $gone != - ]]; then
     local gone_unix=$WINEPREFIX/drive_c/${gone#C:\\}
     gone_unix=${gone_unix//\\//}
-    [[ ! -e $gone_unix ]] || fail "$gone is left behind with: $(ls -A "$gone_unix" | tr '\n' ' ')"
+    [[ ! -e $gone_unix ]] || fail "$gone is left behind with: $(find "$gone_unix" -mindepth 1 -printf '%P ')"
   fi
   note "setup /S ${first/#-/(default)}, then setup /S ${second/#-/(default)}: installed in $live"
 }
@@ -367,14 +370,22 @@ default        -            -            C:\Program?Files\Parqueta    -
 moves          C:\Custom    C:\Other     C:\Other                     C:\Custom
 EOF2
 
-# The setup program shown, as a user goes through it: Install, then the finish
-# page. That page starts nothing: a program it started would run with the
-# administrator's rights the setup was given (an editor with those rights
-# opens and saves any file), so it names where the README is instead.
+# case_setup_finish_page ACCOUNT: the setup program shown, as a user goes
+# through it: Install, then the finish page. That page starts nothing: a
+# program it started would run with the administrator's rights the setup was
+# given (an editor with those rights opens and saves any file), so it names
+# where the README is instead. Run by another ACCOUNT than the desktop's user
+# ("other", see case_setup_other_account), it tells the user to choose the
+# saver; run by the same ("same"), it does not.
 setup_children() { probe windows "$(basename "$SETUP")" --children; }
 setup_shows() { [[ $(setup_children) == *"text=\"$1"* ]]; }
 case_setup_finish_page() {
   installer_prefix
+  if [[ $1 == other ]]; then
+    cp "$E2E_BUILD_ROOT/win64/tests/e2e/tools/wtsapi32.dll" "$SYS32/wtsapi32.dll" ||
+      fail "no stand-in wtsapi32.dll (build othersession)"
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;wtsapi32=n,b"
+  fi
   (exec timeout -k 5 "$E2E_LIMIT" env WINELOADER="$WINE_LOADER64" "$WINE_LOADER64" "$SETUP") \
     >> "$T/wine-output.log" 2>&1 < /dev/null &
   e2e_track $!
@@ -393,10 +404,15 @@ case_setup_finish_page() {
   done <<< "$children"
   # winprobe writes a backslash in a text as two.
   [[ $children == *'C:\\Program Files\\Parqueta\\README.txt'* ]] || fail "the finish page does not say where the README is"
+  local asks=no
+  [[ $children == *'open the Screen Saver Settings and choose Parqueta'* ]] && asks=yes
+  [[ $asks == "$([[ $1 == other ]] && echo yes || echo no)" ]] ||
+    fail "run by the $1 account, the finish page asks the user to choose the saver: $asks"
   probe click "$(field "$(grep 'text="&Finish"' <<< "$children")" hwnd)" || fail "could not press Finish"
   wine_server_wait 30
 }
-e2e_case --on wine installer_finish_page case_setup_finish_page
+e2e_case --on wine installer_finish_page case_setup_finish_page same
+e2e_case --on wine installer_finish_page_other_account case_setup_finish_page other
 
 # case_setup_folder_rights ARGS CALLS: an install folder the setup creates
 # outside Program Files (under C:\ it would inherit "Authenticated Users:
@@ -405,14 +421,14 @@ e2e_case --on wine installer_finish_page case_setup_finish_page
 # command line wanted, or "none". Wine's icacls changes nothing, so it is
 # replaced by linklog, which logs how it was started (icacls.log beside it).
 case_setup_folder_rights() {
-  local args=$1 want=$2 log
+  local setup_args=$1 want=$2 log
   installer_prefix
   cp "$LINKLOG_IN_PREFIX" "$SYS32/icacls.exe"
   # Wine prefers its own icacls to the file in System32 unless told not to.
   export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;icacls.exe=n"
   mkdir -p "$WINEPREFIX/drive_c/Existing"
   # shellcheck disable=SC2086  # the table's arguments split on spaces
-  run_setup /S ${args/#-/}
+  run_setup /S ${setup_args/#-/}
   ((SETUP_STATUS == 0)) || fail "setup exited with $SETUP_STATUS"
   log=$(tr -d '\r' < "$SYS32/icacls.log" 2> /dev/null)
   note "icacls: ${log:-not run}"
@@ -430,3 +446,25 @@ under_c          /D=C:\Parqueta               \"C:\\windows\\system32\\icacls.ex
 program_files    -                            none
 existing         /D=C:\Existing               none
 EOF2
+
+# Run by an account other than the desktop's user (an administrator's password
+# typed in at the elevation prompt), the setup cannot choose the saver for the
+# user at the desktop: it writes nothing into the account's own settings,
+# installs, and exits with 3. Wine has one user: othersession, a stand-in
+# wtsapi32.dll, gives the session to another. It replaces System32's, where
+# the setup program loads it from (NSIS searches no other folder).
+case_setup_other_account() {
+  installer_prefix
+  choose_saver unset
+  cp "$E2E_BUILD_ROOT/win64/tests/e2e/tools/wtsapi32.dll" "$SYS32/wtsapi32.dll" ||
+    fail "no stand-in wtsapi32.dll (build othersession)"
+  export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;wtsapi32=n,b"
+  run_setup /S
+  ((SETUP_STATUS == 3)) || fail "setup exited with $SETUP_STATUS, not 3"
+  [[ -f $SYS32/Parqueta.scr && -f $PROGRAM_DIR/uninstall.exe ]] || fail "Parqueta was not installed"
+  [[ $(chosen_saver) == unset ]] || fail "SCRNSAVE.EXE was set to $(chosen_saver) for the account running the setup"
+  value_of ScreenSaveActiveBefore "$(reg_values "$INSTALLER_UNINSTALL_KEY")" > /dev/null &&
+    fail "the entry keeps a ScreenSaveActive of the account running the setup"
+  return 0
+}
+e2e_case --on wine installer_other_account case_setup_other_account
