@@ -126,9 +126,11 @@ case_two_monitors_at_once() {
   expect_running "two monitors coming"
   expect_input_with_saver "two monitors came"
   # Wine may turn the windows' change under the still pointer into a first
-  # move of its own; either way the second move here is 60 px from the origin.
+  # move of its own, and under load it may come after one of these: either
+  # way a move of 60 px follows the origin, whichever move set it.
   pointer_move 560 400
   pointer_move 620 400
+  pointer_move 680 400
   expect_ended 0 "the pointer moving 60 px"
 }
 e2e_case --on wine,x11 --layout triple two_monitors_at_once case_two_monitors_at_once
