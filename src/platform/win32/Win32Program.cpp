@@ -138,6 +138,8 @@ int Win32Program::RunMessageLoop() {
       if (displaysChanged_) FollowDisplays();
       continue;
     }
+    // Should the wait itself fail, the messages are still waited for, never spun on.
+    if (woken == WAIT_FAILED) WaitMessage();
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) return application_.ExitStatus();
