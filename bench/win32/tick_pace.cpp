@@ -5,7 +5,9 @@
 //
 //   tick_pace.exe [TICKS]      (default 100)
 //
-// Built in the win64 tree; bench/win32/measure.sh runs it under Wine.
+// Built in the Windows trees (build/win64/bench/win32/tick_pace.exe); run it on
+// Windows, or under Wine (wine tick_pace.exe), which needs no display for it.
+// Wine's SetTimer keeps to the millisecond, so only Windows shows the 46.9 ms.
 
 #include <windows.h>
 
