@@ -5,6 +5,7 @@
 #include "KnownFolders.h"
 #include "Text.h"
 #include "WindowsFolders.h"
+#include "common/CallGuarded.h"
 #include "common/StdioFile.h"
 
 namespace parqueta::win32 {
@@ -18,6 +19,20 @@ bool InWindowsFolder(const std::filesystem::path& folder) {
     if (IsWithinFolder(folder, windows)) return true;
   }
   return false;
+}
+
+// The application whose box is up: a thread timer's procedure has no other
+// way to reach it, and boxes are only ever shown on the one window thread.
+Application* boxOwner = nullptr;
+
+// Keeps the other saver windows painting while a box is up.
+void CALLBACK ServeTicksUnderBox(HWND, UINT, UINT_PTR, DWORD) {
+  CallGuarded(
+      [] {
+        if (boxOwner != nullptr) boxOwner->ServeTicks();
+        return true;
+      },
+      [](const std::string&) {}, false);
 }
 
 }  // namespace
@@ -79,12 +94,21 @@ void Application::ShowMessageBox(const std::string& text, UINT icon) {
   SetApplicationPointer(PointerShape::Default);
   const HWND active = GetActiveWindow();
   ++messageBoxesUp_;
+  UINT_PTR tickServer = 0;
+  if (messageBoxesUp_ == 1 && serveTicks_) {
+    boxOwner = this;
+    tickServer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &ServeTicksUnderBox);
+  }
   // Task-modal with no owner: centred on the screen, and the saver windows take no
   // input while it is up.
   MessageBoxW(nullptr, Widen(text).c_str(), title_.c_str(), MB_OK | MB_TASKMODAL | MB_SETFOREGROUND | icon);
   // The box closes while the windows it disabled are still disabled, so the system
   // finds none to activate, and keys would reach no window: give the activation back.
   if (active != nullptr && IsWindow(active) && IsWindowVisible(active)) SetActiveWindow(active);
+  if (tickServer != 0) {
+    KillTimer(nullptr, tickServer);
+    boxOwner = nullptr;
+  }
   --messageBoxesUp_;
   SetApplicationPointer(shape);
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ class Application final : public SaverServices {
   // A modal box centred on the screen with one OK button, captioned with the
   // application title; the pointer is visible while it is up.
   void ShowMessageBox(const std::string& text, UINT icon = 0);
+  // What serves the saver windows' ticks that are due; called while a box is
+  // up, whose own message loop knows nothing of their timers.
+  void SetTickServer(std::function<void()> serveTicks) { serveTicks_ = std::move(serveTicks); }
+  void ServeTicks() {
+    if (serveTicks_) serveTicks_();
+  }
+
   // While a box of the program's own is up or closing: the activation it takes
   // and gives back is no other program's.
   bool MessageBoxUp() const { return messageBoxesUp_ > 0; }
@@ -71,6 +79,7 @@ class Application final : public SaverServices {
   PointerShape pointer_ = PointerShape::Default;
   int exitStatus_ = kExitOk;
   int messageBoxesUp_ = 0;
+  std::function<void()> serveTicks_;
 };
 
 // The full path of the running executable.

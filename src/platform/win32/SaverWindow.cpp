@@ -12,7 +12,6 @@ namespace parqueta::win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"ParquetaSaverWindow";
-constexpr UINT_PTR kTimerId = 1;
 
 bool RegisterSaverClass(HINSTANCE instance, WNDPROC windowProc) {
   WNDCLASSEXW windowClass{};
@@ -96,14 +95,21 @@ void SaverWindow::ShowAreas(const Picture&, std::span<const Rect> areas) {
 }
 
 void SaverWindow::StartTimer() {
-  if (timerRunning_) return;
-  timerRunning_ = SetTimer(window_.Get(), kTimerId, TFormMain::kTimerIntervalMs, nullptr) != 0;
+  if (tickTimer_.Armed()) return;
+  tickTimer_.Arm(TFormMain::kTimerIntervalMs);
 }
 
-void SaverWindow::StopTimer() {
-  if (!timerRunning_) return;
-  KillTimer(window_.Get(), kTimerId);
-  timerRunning_ = false;
+void SaverWindow::StopTimer() { tickTimer_.Cancel(); }
+
+void SaverWindow::Tick() {
+  tickTimer_.Fired();
+  if (form_ == nullptr) return;
+  CallGuarded(
+      [&] {
+        form_->Timer1Timer();
+        return true;
+      },
+      [&](const std::string& reason) { ReportFailure(reason); }, false);
 }
 
 void SaverWindow::Show() {
@@ -201,10 +207,6 @@ bool SaverWindow::Translate(UINT message, WPARAM wParam, LPARAM lParam) {
       // Keys that type nothing never get here; Alt combinations arrive as
       // WM_SYSCHAR.
       form_->FormKeyPress(static_cast<char32_t>(wParam), false);
-      return true;
-    case WM_TIMER:
-      if (wParam != kTimerId) return false;
-      form_->Timer1Timer();
       return true;
     default:
       return false;

@@ -11,6 +11,7 @@
 #include "Application.h"
 #include "DibPicture.h"
 #include "Handles.h"
+#include "TickTimer.h"
 #include "shell/FormMain.h"
 #include "shell/SaverSurface.h"
 
@@ -35,6 +36,10 @@ class SaverWindow final : public SaverSurface {
   // Covers this monitor area now, the same monitor at another resolution or
   // place; the form is told of the new size by the caller.
   void MoveTo(const RECT& monitor);
+  // The tick timer the message loop waits on while it runs (null while it is
+  // stopped), and what the loop calls once it has signalled.
+  HANDLE PendingTick() const { return tickTimer_.Armed() ? tickTimer_.Handle() : nullptr; }
+  void Tick();
 
   // SaverSurface
   SurfaceSize ClientSize() const override;
@@ -42,7 +47,7 @@ class SaverWindow final : public SaverSurface {
   void ShowAreas(const Picture& picture, std::span<const Rect> areas) override;
   void StartTimer() override;
   void StopTimer() override;
-  bool TimerRunning() const override { return timerRunning_; }
+  bool TimerRunning() const override { return tickTimer_.Armed(); }
   void Show() override;
   void Hide() override { ShowWindow(window_.Get(), SW_HIDE); }
 
@@ -60,7 +65,7 @@ class SaverWindow final : public SaverSurface {
   RECT monitor_;
   UniqueWindow window_;
   std::unique_ptr<DibPicture> dib_;
-  bool timerRunning_ = false;
+  TickTimer tickTimer_;
   std::vector<unsigned char> regionBuffer_;  // kept between ticks: no allocation per tick
   TFormMain* form_ = nullptr;
   std::function<void()> displayChanged_;

@@ -20,6 +20,7 @@ std::string WindowFailureReason(DWORD error) {
 Win32Program::~Win32Program() { EndSaver(); }
 
 void Win32Program::EndSaver() {
+  application_.SetTickServer(nullptr);
   for (const auto& window : saverWindows_) window->Attach(nullptr);
   follower_.reset();
   session_.reset();
@@ -85,7 +86,15 @@ StartOutcome Win32Program::StartSaverWindows() {
     return StartOutcome::Fail(started.Error());
   }
   application_.SetMainWindow(saverWindows_.front()->Handle());
+  application_.SetTickServer([this] { ServeDueTicks(); });
   return StartOutcome::Ok();
+}
+
+void Win32Program::ServeDueTicks() {
+  for (std::size_t i = 0; i < saverWindows_.size(); ++i) {
+    const HANDLE tick = saverWindows_[i]->PendingTick();
+    if (tick != nullptr && WaitForSingleObject(tick, 0) == WAIT_OBJECT_0) saverWindows_[i]->Tick();
+  }
 }
 
 void Win32Program::NoteDisplayChange() {
@@ -109,14 +118,41 @@ int Win32Program::RunMessageLoop() {
   if (application_.MainWindow() == nullptr) return kExitOk;
   // The About box is laid out and shown as the loop starts, as a main window is.
   if (aboutBox_) aboutBox_->Show();
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (aboutBox_ && aboutBox_->TranslateDialogMessage(message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-    if (displaysChanged_) FollowDisplays();
+  std::vector<HANDLE> ticks;
+  std::vector<SaverWindow*> ticking;
+  for (;;) {
+    // The saver windows' tick timers are waited on beside the messages, and a
+    // tick that is due goes before the messages queued meanwhile.
+    ticks.clear();
+    ticking.clear();
+    for (const auto& window : saverWindows_) {
+      if (const HANDLE tick = window->PendingTick(); tick != nullptr && ticks.size() < MAXIMUM_WAIT_OBJECTS - 1) {
+        ticks.push_back(tick);
+        ticking.push_back(window.get());
+      }
+    }
+    const DWORD count = static_cast<DWORD>(ticks.size());
+    const DWORD woken = MsgWaitForMultipleObjectsEx(count, ticks.data(), INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woken < WAIT_OBJECT_0 + count) {
+      ticking[woken - WAIT_OBJECT_0]->Tick();
+      if (displaysChanged_) FollowDisplays();
+      continue;
+    }
+    // Should the wait itself fail, the messages are still waited for, never spun on.
+    if (woken == WAIT_FAILED) WaitMessage();
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return application_.ExitStatus();
+      if (aboutBox_ && aboutBox_->TranslateDialogMessage(message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+      // A window may have gone with a display change: the ticks are gathered anew.
+      if (displaysChanged_) {
+        FollowDisplays();
+        break;
+      }
+    }
   }
-  return application_.ExitStatus();
 }
 
 }  // namespace parqueta::win32

@@ -46,6 +46,8 @@ class Win32Program final : public ProgramHost, private MonitorWindows {
   void NoteDisplayChange();
   // Every monitor covered exactly, as the system lists them now.
   void FollowDisplays();
+  // Ticks the saver windows whose tick is due, without waiting.
+  void ServeDueTicks();
 
   Application& application_;
   UniqueHandle instanceMutex_;

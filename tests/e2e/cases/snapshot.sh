@@ -167,3 +167,28 @@ case_snapshot_single_monitor() {
 }
 e2e_case --on wine snapshot_makes_the_data_folder case_snapshot_single_monitor missing
 e2e_case --on wine snapshot_uses_an_existing_data_folder case_snapshot_single_monitor existing
+
+# case_main_window_paints_under_the_box: two monitors, space on the second
+# window: while its "saved" box is up, the main window goes on painting (the
+# band above the box changes between two screenshots a second apart).
+case_main_window_paints_under_the_box() {
+  local second a b
+  pointer_move 500 400
+  saver_show 2
+  second=$(saver_window 2)
+  type_key space
+  wait_until "$E2E_WAIT" window_unmapped "$second" || fail "space did not hide the second window"
+  wait_message_box
+  screenshot "$T/under0.png" || fail "no screenshot"
+  sleep 1
+  screenshot "$T/under1.png" || fail "no screenshot"
+  a=$(convert_ "$T/under0.png" -crop 1024x250+0+0 +repage -format %# info:)
+  b=$(convert_ "$T/under1.png" -crop 1024x250+0+0 +repage -format %# info:)
+  [[ $a != "$b" ]] || fail "the main window did not paint while the box was up"
+  rm -f "$T"/under*.png
+  click_ok
+  wait_until "$E2E_WAIT" no_message_box || fail "the box stays after OK"
+  type_key Escape
+  expect_ended 0 "Escape on the main window"
+}
+e2e_case --on wine --layout dual main_window_paints_under_the_box case_main_window_paints_under_the_box

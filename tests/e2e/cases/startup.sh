@@ -113,9 +113,10 @@ e2e_case --on x11 command_line case_command_line
 # not be made (with the system's reason, or that it gave none), the program
 # waits for OK and ends with 1.
 case_no_window_can_be_made() {
-  local args=$1 want=$2 box said
-  wine_timed 30 "$ABOUTPROBE" refuse 15000 > "$T/refuse.out" 2>&1 &
-  e2e_track "$!"
+  local args=$1 want=$2 box said refusing
+  wine_timed 30 "$ABOUTPROBE" refuse 6000 > "$T/refuse.out" 2>&1 &
+  refusing=$!
+  e2e_track "$refusing"
   wait_until 10 grep -q refusing "$T/refuse.out" || fail "the refusing hook was not set: $(cat "$T/refuse.out")"
   saver_start "$args"
   wait_message_box
@@ -131,6 +132,8 @@ case_no_window_can_be_made() {
   click_ok
   expect_ended 1 "OK on the box"
   [[ -z $(saver_windows) ]] || fail "windows left: $(saver_windows)"
+  # The hook goes with the probe; the next case's windows must not be refused.
+  process_ends "$refusing" 20 || fail "the refusing probe did not end"
 }
 e2e_case --on wine no_saver_window_can_be_made case_no_window_can_be_made /s "no saver window could be made"
 e2e_case --on wine no_about_box_can_be_made case_no_window_can_be_made /c "the About box could not be made"
