@@ -96,8 +96,8 @@ class Session:
     def key(self, sym, pressed):
         self.session("NotifyKeyboardKeysym", GLib.Variant("(ub)", (sym, pressed)))
 
-    def keys(self, spec):
-        names = spec.split("+")
+    def keys(self, chord):
+        names = chord.split("+")
         mods = [self.keysym(MODIFIERS.get(m.lower(), m)) for m in names[:-1]]
         sym = self.keysym(names[-1])
         for m in mods:
@@ -124,15 +124,15 @@ class Session:
         return self.bus.call_sync(name, path, name, method, args, None, Gio.DBusCallFlags.NONE, 10000,
                                   None).unpack()
 
-    def apply(self, spec):
+    def apply(self, layout):
         serial, monitors, _, _ = self.display_config("GetCurrentState")
         preferred = {}
-        for monitor_spec, modes, _ in monitors:
+        for monitor, modes, _ in monitors:
             for mode in modes:
                 if mode[6].get("is-preferred"):
-                    preferred[monitor_spec[0]] = mode[0]
+                    preferred[monitor[0]] = mode[0]
         logical = []
-        for i, item in enumerate(spec.split(",")):
+        for i, item in enumerate(layout.split(",")):
             connector, x, y, scale = item.split(":")
             if connector not in preferred:
                 raise ValueError(f"no monitor {connector}")
@@ -144,15 +144,15 @@ class Session:
     def outputs(self):
         _, monitors, logical, _ = self.display_config("GetCurrentState")
         sizes = {}
-        for spec, modes, _ in monitors:
+        for monitor, modes, _ in monitors:
             for mode in modes:
                 if mode[6].get("is-current"):
-                    sizes[tuple(spec)] = (mode[1], mode[2])
+                    sizes[tuple(monitor)] = (mode[1], mode[2])
         described = []
-        for x, y, scale, _, primary, specs, _ in sorted(logical, key=lambda m: (m[0], m[1])):
-            width, height = sizes.get(tuple(specs[0]), (0, 0))
+        for x, y, scale, _, primary, members, _ in sorted(logical, key=lambda m: (m[0], m[1])):
+            width, height = sizes.get(tuple(members[0]), (0, 0))
             # The logical size: the mode's pixels over the scale.
-            text = f"{specs[0][0]} {round(width / scale)}x{round(height / scale)}+{x}+{y}*{scale:g}"
+            text = f"{members[0][0]} {round(width / scale)}x{round(height / scale)}+{x}+{y}*{scale:g}"
             described.append(text + (" primary" if primary else ""))
         return ",".join(described)
 
@@ -192,8 +192,8 @@ class Session:
                     raise ValueError(f"no button {button}")
                 self.click(button)
             elif verb == "keys":
-                for spec in words[i:]:
-                    self.keys(spec)
+                for chord in words[i:]:
+                    self.keys(chord)
                 i = len(words)
             elif verb == "idle":
                 answer = str(self.idle())
