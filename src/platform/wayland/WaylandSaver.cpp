@@ -62,8 +62,6 @@ void WaylandSaver::Update() {
   if (!follower_.Follow(CoveredOutputs())) return;  // the last window went: the saver ends
   std::erase_if(uncovered_, [](const WaylandOutput* output) { return output->Gone(); });
   application_.ForgetGoneOutputs();
-  // A new size is a moved monitor to the follower; the flag is only for it.
-  for (auto& surface : surfaces_) surface->TakeResized();
 }
 
 bool WaylandSaver::ApplyFates() {

@@ -110,9 +110,9 @@ void WaylandSurface::Replan() {
       unshown_.Add(picture_->Bounds());
       Present();
     }
-    return;
   }
-  resized_ = true;
+  // Other pixels: the follower sees the new size as its output's and the
+  // session makes the window a new picture.
 }
 
 std::pair<int, int> WaylandSurface::ToPixels(double x, double y) const {

@@ -43,8 +43,6 @@ class WaylandSurface final : public SaverSurface, private WaylandRoleEvents {
   bool Closed() const { return closed_; }
   // The compositor asked the window to close since the last call.
   bool TakeCloseRequest() { return std::exchange(closeRequested_, false); }
-  // The size in pixels changed since the last call (a new configure or scale).
-  bool TakeResized() { return std::exchange(resized_, false); }
   // The output's scale changed.
   void OutputChanged();
 
@@ -97,7 +95,6 @@ class WaylandSurface final : public SaverSurface, private WaylandRoleEvents {
   bool configured_ = false;
   bool closed_ = false;
   bool closeRequested_ = false;
-  bool resized_ = false;
   bool shown_ = false;
 
   std::unique_ptr<Picture> picture_;
