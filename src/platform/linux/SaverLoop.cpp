@@ -44,12 +44,12 @@ std::optional<Clock::time_point> SaverLoop::NextDue() const {
 void SaverLoop::RunDueTimers(const std::function<bool()>& done) {
   const Clock::time_point now = Clock::now();
   // The timers due now, taken first: a tick may end the program, which takes
-  // windows and their timers away.
-  std::vector<TickTimer*> due;
+  // windows and their timers away. The list is kept, so a wake-up allocates nothing.
+  due_.clear();
   for (TickTimer* timer : timers_) {
-    if (timer->Due(now)) due.push_back(timer);
+    if (timer->Due(now)) due_.push_back(timer);
   }
-  for (TickTimer* timer : due) {
+  for (TickTimer* timer : due_) {
     if (done() || std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) continue;
     timer->running_ = false;
     timer->tick_();

@@ -73,6 +73,7 @@ class SaverLoop {
 
   SignalPipe signals_;
   std::vector<TickTimer*> timers_;
+  std::vector<TickTimer*> due_;
 };
 
 // A window's repeating timer on the loop: due one interval after it was
