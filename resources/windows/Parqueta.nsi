@@ -40,8 +40,11 @@ SetCompressor /SOLID lzma
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Parqueta"
 !define DESKTOP_KEY "Control Panel\Desktop"
 !define ERROR_ELEVATION_REQUIRED 740
-; The entry's record of ScreenSaveActive before the setup set it, and the
-; record's word for "there was no such value".
+; The user's record of ScreenSaveActive before the setup set it, kept in the
+; user's own settings (each account that chose Parqueta has its own), and the
+; record's word for "there was no such value". Versions up to 1.1 kept one
+; record in the entry (HKLM), read only when a user has none of their own.
+!define USER_KEY "Software\Parqueta"
 !define ACTIVE_BEFORE "ScreenSaveActiveBefore"
 !define NO_VALUE "(none)"
 
@@ -269,9 +272,28 @@ Function DesktopUserDiffers
   ${EndIf}
 FunctionEnd
 
+; An older version's record, in the entry (in $0), when this user's saver is
+; the installed Parqueta.scr, i.e. when that setup chose it for this user;
+; "" otherwise. Another user's record is left for their uninstall.
+Function OlderRecordIfOurs
+  ClearErrors
+  ReadRegStr $4 HKLM "${UNINSTALL_KEY}" "${ACTIVE_BEFORE}"
+  ${If} ${Errors}
+    StrCpy $0 ""
+    Return
+  ${EndIf}
+  Call ChosenSaverIsOurs
+  ${If} $0 == 1
+    StrCpy $0 $4
+  ${Else}
+    StrCpy $0 ""
+  ${EndIf}
+FunctionEnd
+
 ; The full path, as the Screen Saver Settings write it themselves. What
-; ScreenSaveActive was before is kept in the entry (once, so that installing
-; again does not lose it), for the uninstaller to put back.
+; ScreenSaveActive was before is kept in the user's settings (once, so that
+; installing again does not lose it), for the uninstaller to put back in the
+; same account.
 Section "Make Parqueta the current screen saver" SecSelect
   ; HKCU is the administrator's when another account elevated this run (its
   ; password typed in over the user's shoulder): choosing there would choose
@@ -282,20 +304,40 @@ Section "Make Parqueta the current screen saver" SecSelect
     DetailPrint "Not chosen: this setup runs as another account than the desktop's user"
     Return
   ${EndIf}
+  ; $R6: the record made by this run (1), to take back when choosing fails;
+  ; $R5: an older version's record (1) that became this user's.
+  StrCpy $R6 0
+  StrCpy $R5 0
   ClearErrors
-  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "${ACTIVE_BEFORE}"
+  ReadRegStr $0 HKCU "${USER_KEY}" "${ACTIVE_BEFORE}"
   ${If} ${Errors}
-    ClearErrors
-    ReadRegStr $0 HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
-    ${If} ${Errors}
-      StrCpy $0 "${NO_VALUE}"
+    Call OlderRecordIfOurs
+    ${If} $0 != ""
+      StrCpy $R5 1
+    ${Else}
+      ClearErrors
+      ReadRegStr $0 HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+      ${If} ${Errors}
+        StrCpy $0 "${NO_VALUE}"
+      ${EndIf}
     ${EndIf}
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "${ACTIVE_BEFORE}" $0
+    StrCpy $R6 1
+  ${EndIf}
+  ClearErrors
+  ${If} $R6 == 1
+    WriteRegStr HKCU "${USER_KEY}" "${ACTIVE_BEFORE}" $0
   ${EndIf}
   WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$SYSDIR\${SCR_NAME}"
   WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
   ${If} ${Errors}
+    ${If} $R6 == 1
+      DeleteRegValue HKCU "${USER_KEY}" "${ACTIVE_BEFORE}"
+      DeleteRegKey /ifempty HKCU "${USER_KEY}"
+    ${EndIf}
     !insertmacro InstallFailed "the screen saver setting could not be written"
+  ${EndIf}
+  ${If} $R5 == 1
+    DeleteRegValue HKLM "${UNINSTALL_KEY}" "${ACTIVE_BEFORE}"
   ${EndIf}
 SectionEnd
 
@@ -320,7 +362,8 @@ FunctionEnd
 ; True (in $0 = 1) when the current screen saver is the installed Parqueta.scr,
 ; whether the setting holds its long path, its short (8.3) path or an
 ; environment variable. Must run while the file still exists.
-Function un.ChosenSaverIsOurs
+!macro ChosenSaverIsOurs UN
+Function ${UN}ChosenSaverIsOurs
   StrCpy $0 0
   ReadRegStr $1 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
   ${If} $1 == ""
@@ -338,6 +381,9 @@ Function un.ChosenSaverIsOurs
     StrCpy $0 1
   ${EndIf}
 FunctionEnd
+!macroend
+!insertmacro ChosenSaverIsOurs ""
+!insertmacro ChosenSaverIsOurs "un."
 
 Section "Uninstall"
   !insertmacro UseNativeViews
@@ -358,7 +404,11 @@ Section "Uninstall"
   ${If} $0 == 1
     DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
     ClearErrors
-    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "${ACTIVE_BEFORE}"
+    ReadRegStr $1 HKCU "${USER_KEY}" "${ACTIVE_BEFORE}"
+    ${If} ${Errors}
+      ClearErrors
+      ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "${ACTIVE_BEFORE}"
+    ${EndIf}
     ${If} ${Errors}
       ; Chosen by hand, not by this setup: nothing to put back.
     ${ElseIf} $1 == "${NO_VALUE}"
@@ -367,6 +417,11 @@ Section "Uninstall"
       WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" $1
     ${EndIf}
   ${EndIf}
+
+  ; Only this account's record: another user's stays in their settings
+  ; (Windows gives an elevated program no other user's HKCU).
+  DeleteRegValue HKCU "${USER_KEY}" "${ACTIVE_BEFORE}"
+  DeleteRegKey /ifempty HKCU "${USER_KEY}"
 
   ; Run in place (_?=), the uninstaller cannot delete itself: Windows does
   ; at the next start.

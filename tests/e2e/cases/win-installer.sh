@@ -19,6 +19,7 @@ INSTALLER_SYSDIR='C:\windows\system32'
 INSTALLER_SCR="$INSTALLER_SYSDIR\\Parqueta.scr"
 INSTALLER_UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Parqueta'
 INSTALLER_DESKTOP_KEY='HKCU\Control Panel\Desktop'
+INSTALLER_USER_KEY='HKCU\Software\Parqueta'
 
 # installer_prefix: a copy of the driver's prefix for this case, deleted when
 # the case ends. SETUP is the setup program; SYS32 and PROGRAM_DIR are the
@@ -95,6 +96,13 @@ chosen_saver() {
 }
 saver_active() {
   value_of ScreenSaveActive "$(reg_values "$INSTALLER_DESKTOP_KEY")" || echo unset
+}
+# The setup's record of ScreenSaveActive before it chose Parqueta, in the
+# account's own settings (user) or in the entry (machine), or "unset".
+active_before() { # user|machine
+  local key=$INSTALLER_USER_KEY
+  [[ $1 == machine ]] && key=$INSTALLER_UNINSTALL_KEY
+  value_of ScreenSaveActiveBefore "$(reg_values "$key")" || echo unset
 }
 
 choose_saver() { # PATH|unset
@@ -296,6 +304,50 @@ other_noselect  C:\windows\system32\Other.scr       /NOSELECT  C:\windows\system
 other_parqueta  C:\Savers\Parqueta.scr              /NOSELECT  C:\Savers\Parqueta.scr              C:\Savers\Parqueta.scr
 EOF
 
+# What ScreenSaveActive was before the setup chose Parqueta is each user's
+# own: an account that chose the saver by hand, and whose settings hold no
+# record, keeps its ScreenSaveActive when it uninstalls, whatever the account
+# that installed had. Wine has one user: deleting the record makes it the
+# other account.
+case_setup_record_per_user() {
+  installer_prefix
+  choose_saver unset
+  set_saver_active 0
+  run_setup /S '/D=C:\Parqueta'
+  ((SETUP_STATUS == 0)) || fail "setup exited with $SETUP_STATUS"
+  [[ $(active_before user) == 0 ]] || fail "the user's record is $(active_before user), not 0"
+  [[ $(active_before machine) == unset ]] || fail "the entry keeps a record of one user's setting"
+
+  wine_timed 30 reg delete "$INSTALLER_USER_KEY" /f > /dev/null 2>&1 || fail "could not delete $INSTALLER_USER_KEY"
+  set_saver_active 1
+  run_uninstaller_in_place 'C:\Parqueta'
+  ((UNINSTALL_STATUS == 0)) || fail "the uninstaller exited with $UNINSTALL_STATUS"
+  [[ $(chosen_saver) == unset ]] || fail "after uninstalling SCRNSAVE.EXE is $(chosen_saver)"
+  [[ $(saver_active) == 1 ]] || fail "the uninstall put back another account's ScreenSaveActive ($(saver_active), not 1)"
+}
+e2e_case --on wine installer_record_per_user case_setup_record_per_user
+
+# An earlier version kept one record in the entry. Installing again over it,
+# the user it chose Parqueta for takes it as their own, and their uninstall
+# puts it back.
+case_setup_older_record() {
+  installer_prefix
+  choose_saver "$INSTALLER_SCR"
+  set_saver_active 1
+  wine_timed 30 reg add "$INSTALLER_UNINSTALL_KEY" /v ScreenSaveActiveBefore /t REG_SZ /d 0 /f > /dev/null 2>&1 ||
+    fail "could not write the earlier version's record"
+  run_setup /S '/D=C:\Parqueta'
+  ((SETUP_STATUS == 0)) || fail "setup exited with $SETUP_STATUS"
+  [[ $(active_before user) == 0 ]] || fail "the user's record is $(active_before user), not the earlier 0"
+  [[ $(active_before machine) == unset ]] || fail "the earlier record is still in the entry"
+  run_uninstaller_in_place 'C:\Parqueta'
+  ((UNINSTALL_STATUS == 0)) || fail "the uninstaller exited with $UNINSTALL_STATUS"
+  [[ $(saver_active) == 0 ]] || fail "after uninstalling ScreenSaveActive is $(saver_active), not 0 as before"
+  wine_timed 30 reg query "$INSTALLER_USER_KEY" > /dev/null 2>&1 && fail "$INSTALLER_USER_KEY is left behind"
+  return 0
+}
+e2e_case --on wine installer_older_record case_setup_older_record
+
 # case_setup_fails_cleanly BLOCKED: setup fails when a file cannot be
 # written (a folder of its name, BLOCKED under drive C:, is in the way):
 # status 2, and whatever it had written already is taken back.
@@ -463,8 +515,8 @@ case_setup_other_account() {
   ((SETUP_STATUS == 3)) || fail "setup exited with $SETUP_STATUS, not 3"
   [[ -f $SYS32/Parqueta.scr && -f $PROGRAM_DIR/uninstall.exe ]] || fail "Parqueta was not installed"
   [[ $(chosen_saver) == unset ]] || fail "SCRNSAVE.EXE was set to $(chosen_saver) for the account running the setup"
-  value_of ScreenSaveActiveBefore "$(reg_values "$INSTALLER_UNINSTALL_KEY")" > /dev/null &&
-    fail "the entry keeps a ScreenSaveActive of the account running the setup"
+  [[ $(active_before user) == unset && $(active_before machine) == unset ]] ||
+    fail "a record of the ScreenSaveActive of the account running the setup was kept"
   return 0
 }
 e2e_case --on wine installer_other_account case_setup_other_account
