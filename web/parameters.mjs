@@ -6,16 +6,23 @@ export const kMaxSeed = (1n << 64n) - 1n;
 export const kMaxSide = 16384;
 export const kMaxTicks = 10000000;
 
+// A value as a message quotes it: quoted and shortened, so that the message
+// stays one short line whatever was sent.
+function shown(text) {
+  return JSON.stringify(text.length > 40 ? `${text.slice(0, 40)}...` : text);
+}
+
 // Digits only: Number() and BigInt() would also take " 12", "0x1f", "1e3".
 function wholeNumber(name, text, min, max) {
   if (!/^[0-9]+$/.test(text)) {
-    // Quoted and shortened, so that the message stays one line whatever was sent.
-    const shown = JSON.stringify(text.length > 40 ? `${text.slice(0, 40)}...` : text);
-    return { error: `${name}: ${shown} is not a whole number from ${min} to ${max}` };
+    return { error: `${name}: ${shown(text)} is not a whole number from ${min} to ${max}` };
   }
-  const value = BigInt(text);
-  if (value < BigInt(min) || value > BigInt(max)) {
-    return { error: `${name}: ${text} is outside ${min} to ${max}` };
+  // More digits than the largest value is out of range without reading a
+  // million digits into a BigInt.
+  const digits = text.replace(/^0+(?=.)/, '');
+  const value = digits.length > `${max}`.length ? null : BigInt(digits);
+  if (value === null || value < BigInt(min) || value > BigInt(max)) {
+    return { error: `${name}: ${shown(text)} is outside ${min} to ${max}` };
   }
   return { value };
 }

@@ -43,6 +43,21 @@ test('a bad value is refused with a one-line message naming its parameter', () =
   }
 });
 
+test('a long value is quoted cut short, whether it is no number or out of range', () => {
+  const table = [
+    ['seed', `1${'0'.repeat(1000000)}`, 'is outside'],
+    ['width', '9'.repeat(5000), 'is outside'],
+    ['ticks', `${'1'.repeat(5000)}x`, 'is not a whole number'],
+  ];
+  for (const [name, value, complaint] of table) {
+    const { error } = readParameters(`${name}=${value}`, kWindow);
+    assert.match(error ?? '', new RegExp(`^${name}: "${value.slice(0, 40)}\\.\\.\\." ${complaint} `), name);
+    assert.ok(error.length < 120, `${name}: a message of ${error.length} characters`);
+  }
+  // A short one is quoted whole.
+  assert.equal(readParameters('width=16385', kWindow).error, 'width: "16385" is outside 1 to 16384');
+});
+
 test('the window gives the size in whole pixels within the renderer\'s limits', () => {
   const table = [
     [{ width: 1000.4, height: 562.5 }, [1000, 563]],
