@@ -281,8 +281,20 @@ function wakeOverlay() {
   overlayTimer = setTimeout(() => overlay.classList.add('idle'), kOverlayIdleMs);
 }
 
+// Whether a key belongs to the focused control rather than to the page: every
+// key where the control takes text, Space and Enter where they press it (the
+// start picture button, the seed's link).
+function keyForControl(event) {
+  const target = event.target;
+  if (!(target instanceof Element) || target === document.body || target === canvas) return false;
+  const takesText = 'textarea, select, [contenteditable]:not([contenteditable="false"]), ' +
+    'input:not([type=file], [type=button], [type=submit], [type=reset], [type=checkbox], [type=radio])';
+  if (target.matches(takesText)) return true;
+  return (event.key === ' ' || event.key === 'Enter') && target.matches('input, button, a[href], summary, label');
+}
+
 function onKey(event) {
-  if (event.ctrlKey || event.altKey || event.metaKey || event.repeat) return;
+  if (event.ctrlKey || event.altKey || event.metaKey || event.repeat || keyForControl(event)) return;
   const actions = { ' ': savePicture, f: toggleFullScreen, p: togglePause };
   const action = actions[event.key.toLowerCase()];
   if (!action) return;

@@ -162,6 +162,23 @@ describe('Space saves the picture', { timeout: kCaseTimeoutMs }, () => {
   });
 });
 
+describe('keys on a focused control do what the control does', { timeout: kCaseTimeoutMs }, () => {
+  it('Space on the focused start picture button opens the picker and saves nothing; P still pauses', async () => {
+    await onPage(servedUrl({ seed: '3', width: 32, height: 24 }), {}, async (page) => {
+      await waitReady(page);
+      await page.focus('#start-picture');
+      const [chooser] = await Promise.all([
+        page.waitForFileChooser({ timeout: 5000 }).catch(() => assert.fail('no file picker within 5 s of Space')),
+        page.keyboard.press('Space'),
+      ]);
+      await chooser.cancel();
+      await assert.rejects(downloads.next(1000), /no download/, 'Space saved a picture');
+      await page.keyboard.press('p');
+      assert.equal((await state(page)).paused, true, 'P on the focused button pauses');
+    });
+  });
+});
+
 // A start picture wider and lower than the picture: its right part is cut and
 // black stays below it.
 async function writeStartPicture() {
