@@ -191,14 +191,16 @@ function step() {
 // Starts a picture: black, or over a start picture (one the user gave counts in
 // startPictures once shown); then either paints the still asked for or ticks on.
 // Returns what went wrong, or null.
-function begin(start, { fromStartPicture = false } = {}) {
-  stopTimer();
-  const status = state.engine.start(state.seed, state.width, state.height, start);
+// A picture that cannot start leaves the one before running at its size.
+function begin(width, height, start, { fromStartPicture = false } = {}) {
+  const status = state.engine.start(state.seed, width, height, start);
   if (status !== StartStatus.ok) {
-    const what = status === StartStatus.badStart ? 'start picture: cannot be used'
-      : `the picture (${state.width}x${state.height}) does not fit in this browser's memory`;
-    return what;
+    return status === StartStatus.badStart ? 'start picture: cannot be used'
+      : `the picture (${width}x${height}) does not fit in this browser's memory`;
   }
+  stopTimer();
+  state.width = width;
+  state.height = height;
   state.ticksDone = 0;
   state.shown = false;
   state.startPictureRestart = fromStartPicture;
@@ -214,7 +216,7 @@ async function applyStartPicture(file) {
   if (!state.engine || !file) return;
   try {
     const start = await readStartPicture(file, state.width, state.height);
-    const problem = begin(start, { fromStartPicture: true });
+    const problem = begin(state.width, state.height, start, { fromStartPicture: true });
     if (problem) showPassingError(problem);
   } catch (error) {
     showPassingError(error.message);
@@ -232,10 +234,8 @@ function windowResized() {
     const { width, height } = pictureSizeFor(windowSize());
     if (width === state.width && height === state.height) return;
     const painted = { width: state.width, height: state.height, rgba: state.engine.rgba().slice() };
-    state.width = width;
-    state.height = height;
-    const problem = begin(painted);
-    if (problem) showError(problem);
+    const problem = begin(width, height, painted);
+    if (problem) showPassingError(problem);
   }, 250);
 }
 
@@ -330,8 +330,6 @@ async function main() {
     return;
   }
   state.seed = parameters.seed ?? seedFromClock(performance.timeOrigin + performance.now());
-  state.width = parameters.width;
-  state.height = parameters.height;
   state.sizeFromWindow = parameters.sizeFromWindow;
   state.stillTicks = parameters.ticks;
   showSeed();
@@ -345,7 +343,7 @@ async function main() {
     return;
   }
   listen();
-  const problem = begin(undefined);
+  const problem = begin(parameters.width, parameters.height, undefined);
   if (problem) fail(problem);
 }
 

@@ -131,6 +131,53 @@ describe('without parameters', { timeout: kCaseTimeoutMs }, () => {
   });
 });
 
+// Keeps the exports of the page's module as window.parquetaTestModule, so that
+// a test can fill its memory as a page that has run long and large would have.
+function keepModuleExports() {
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = async (...args) => {
+    const result = await instantiate.apply(WebAssembly, args);
+    window.parquetaTestModule = result.instance.exports;
+    return result;
+  };
+}
+
+describe('a window size that does not fit in memory', { timeout: kCaseTimeoutMs }, () => {
+  it('is named, the picture before goes on, and a later size that fits starts', async () => {
+    const viewport = { width: 200, height: 100, deviceScaleFactor: 1 };
+    await onPage(servedUrl({ seed: '17' }), { viewport, onNewDocument: keepModuleExports }, async (page) => {
+      await waitReady(page);
+      const filled = await page.evaluate(() => {
+        const e = window.parquetaTestModule;
+        window.parquetaTestBlocks = [];
+        for (let block = e.parqueta_alloc(1 << 20); block !== 0; block = e.parqueta_alloc(1 << 20)) {
+          window.parquetaTestBlocks.push(block);
+        }
+        return window.parquetaTestBlocks.length;
+      });
+      assert.ok(filled > 1000, `${filled} MB of the module's memory filled`);
+      await page.setViewport({ ...viewport, width: 1000, height: 800 });
+      await page.waitForFunction(() => document.getElementById('error')?.textContent.includes('1000x800'),
+        { timeout: 5000 }).catch(() => assert.fail('no error naming 1000x800'));
+      assert.match(await shownError(page), /memory/, 'the error says why');
+      const before = await state(page);
+      assert.deepEqual([before.width, before.height], [200, 100], 'the picture before');
+      await page.waitForFunction((done) => window.parqueta.ticksDone > done, { timeout: 5000 }, before.ticksDone)
+        .catch(() => assert.fail('the picture before stopped'));
+
+      await page.evaluate(() => {
+        for (const block of window.parquetaTestBlocks) window.parquetaTestModule.parqueta_free(block);
+      });
+      await page.setViewport({ ...viewport, width: 1100, height: 700 });
+      await page.waitForFunction(() => window.parqueta.width === 1100 && window.parqueta.height === 700,
+        { timeout: 5000 }).catch(() => assert.fail('no 1100x700 picture after the memory was freed'));
+      await page.keyboard.press('p');
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      assertSamePicture(await canvasPixels(page), await pagePixels(page), 'the canvas at the new size');
+    });
+  });
+});
+
 // Kathmandu is 5 h 45 min ahead of UTC all year: a name made from UTC, or
 // from a shifted month or hour, lies outside the moments checked below.
 const kZone = { name: 'Asia/Kathmandu', offsetMs: (5 * 60 + 45) * 60000 };

@@ -39,7 +39,7 @@ class WebSession {
  public:
   // Seeds the process-wide generator, makes a black picture (with the start
   // picture at its top left, cut to fit), and sets the pattern up, exactly in the
-  // order the renderer does. On failure the previous picture is gone.
+  // order the renderer does. On failure the previous picture stays as it was.
   StartStatus Start(std::uint64_t seed, int width, int height, std::optional<RgbaView> start);
 
   bool Started() const { return picture_ != nullptr; }
@@ -55,7 +55,6 @@ class WebSession {
   int Height() const { return picture_ ? picture_->Height() : 0; }
 
  private:
-  void Release();
   void CopyStart(const RgbaView& start);
   void ConvertArea(const Rect& area);
 
