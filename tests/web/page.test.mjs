@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, it } from 'node:test';
-import { encodeBmp24 } from './harness/bmp.mjs';
+import { encodeBmp24, encodeBmp32 } from './harness/bmp.mjs';
 import { launchChromium } from './harness/chromium.mjs';
 import { assertSamePicture } from './harness/compare.mjs';
 import { catchDownloads } from './harness/downloads.mjs';
@@ -16,7 +16,7 @@ import {
   canvasPixels, kReadyTimeoutMs, longestTaskMs, openPage, pagePixels, shownError, state, waitReady,
 } from './harness/page.mjs';
 import { webRoot } from './harness/paths.mjs';
-import { decodePng } from './harness/png.mjs';
+import { decodePng, encodePng } from './harness/png.mjs';
 import { render } from './harness/renderer.mjs';
 import { serveFolder } from './harness/server.mjs';
 
@@ -297,6 +297,43 @@ describe('a start picture, picked or dropped', { timeout: kCaseTimeoutMs }, () =
         assert.match(await shownError(page), /notes\.txt/, 'the error is shown');
         assert.equal((await state(page)).startPictures, 0, 'startPictures');
         assertSamePicture(await pagePixels(page), expected, 'pixels()');
+      });
+    });
+  }
+});
+
+// A start picture with every alpha from opaque to fully transparent, each over
+// colours that differ from pixel to pixel and row to row.
+function translucentPicture(width, height) {
+  const rgba = new Uint8Array(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const alpha = [0, 3, 128, 254, 255][(x + y) % 5];
+      rgba.set([(x * 9 + 200) & 255, (y * 17 + 100) & 255, (x * y + 50) & 255, alpha], (y * width + x) * 4);
+    }
+  }
+  return { width, height, rgba };
+}
+
+describe('a start picture with transparency', { timeout: kCaseTimeoutMs }, () => {
+  const still = { seed: '161803', width: 40, height: 30, ticks: 0 };
+  const kFormats = [
+    ['PNG', 'start.png', 'image/png', encodePng],
+    ['32-bit BMP', 'start32.bmp', 'image/bmp', encodeBmp32],
+  ];
+  for (const [format, fileName, type, encode] of kFormats) {
+    it(`${format}: its colours are used as stored, as parqueta-render --start uses a 32-bit BMP's`, async () => {
+      const picture = translucentPicture(37, 26);
+      const bmp = path.join(scratch, 'translucent.bmp');
+      await writeFile(bmp, encodeBmp32(picture));
+      const expected = await render({ ...still, start: bmp }, scratch);
+      const start = { file: path.join(scratch, fileName), bytes: encode(picture), type };
+      await writeFile(start.file, start.bytes);
+      await onPage(servedUrl(still), {}, async (page) => {
+        await waitReady(page);
+        await kGiveStart.dropped(page, start);
+        await page.waitForFunction(() => window.parqueta.startPictures === 1, { timeout: kReadyTimeoutMs });
+        await assertStill(page, still, expected);
       });
     });
   }
