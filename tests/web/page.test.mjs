@@ -16,7 +16,7 @@ import {
   canvasPixels, kReadyTimeoutMs, longestTaskMs, openPage, pagePixels, shownError, state, waitReady,
 } from './harness/page.mjs';
 import { webRoot } from './harness/paths.mjs';
-import { decodePng, encodePng } from './harness/png.mjs';
+import { blankPng, decodePng, encodePng } from './harness/png.mjs';
 import { render } from './harness/renderer.mjs';
 import { serveFolder } from './harness/server.mjs';
 
@@ -301,6 +301,66 @@ describe('a start picture, picked or dropped', { timeout: kCaseTimeoutMs }, () =
     });
   }
 });
+
+// An image file whose header claims width x height, with no pixels behind it:
+// what a page that decodes before it checks the size cannot read.
+function claimedSize(format, width, height) {
+  if (format === 'PNG') return encodePng({ width, height }, { compressedRows: Buffer.from([0x78, 0x9c, 0x03, 0x00]) });
+  const header = Buffer.alloc(54);
+  header.write('BM', 0, 'latin1');
+  header.writeUInt32LE(54, 10);
+  header.writeUInt32LE(40, 14);
+  header.writeInt32LE(width, 18);
+  header.writeInt32LE(height, 22);
+  header.writeUInt16LE(1, 26);
+  header.writeUInt16LE(24, 28);
+  return header;
+}
+
+describe('a start picture of huge dimensions', { timeout: kCaseTimeoutMs }, () => {
+  const still = { seed: '2718281828', width: 40, height: 30, ticks: 150 };
+  const kTooLarge = [
+    ['PNG', 30000, 30000],
+    ['PNG', 16000, 16000],
+    ['BMP', 20000, 10], // few pixels, but a side beyond the renderer's
+  ];
+  for (const [format, width, height] of kTooLarge) {
+    it(`a ${width}x${height} ${format} is refused at once, naming its size and the limit`, async () => {
+      const fileName = `huge.${format.toLowerCase()}`;
+      const start = { file: path.join(scratch, fileName), bytes: claimedSize(format, width, height), type: `image/${format.toLowerCase()}` };
+      const expected = await render(still, scratch);
+      await onPage(servedUrl(still), {}, async (page) => {
+        await waitReady(page);
+        await kGiveStart.dropped(page, start);
+        await page.waitForFunction(() => document.getElementById('error')?.textContent.trim(), { timeout: 5000 })
+          .catch(() => assert.fail('no error within 5 s'));
+        const message = await shownError(page);
+        assert.ok(message.includes(fileName) && message.includes(`${width}x${height}`), message);
+        assert.match(message, /16384 pixels a side and 64 million pixels/, message);
+        assert.equal((await state(page)).startPictures, 0, 'startPictures');
+        assertSamePicture(await pagePixels(page), expected, 'pixels()');
+      });
+    });
+  }
+
+  it('a 6000x6000 PNG is decoded without the page stopping and cut to the picture', async () => {
+    const start = { file: path.join(scratch, 'large.png'), bytes: await blankPng(6000, 6000), type: 'image/png' };
+    const expected = await render({ ...still, start: await writeBlackBmp(still) }, scratch);
+    await onPage(servedUrl(still), {}, async (page) => {
+      await waitReady(page);
+      await kGiveStart.dropped(page, start);
+      await page.waitForFunction(() => window.parqueta.startPictures === 1, { timeout: kReadyTimeoutMs });
+      await assertStill(page, still, expected);
+    });
+  });
+});
+
+// A black start picture of the still's size, for the renderer.
+async function writeBlackBmp({ width, height }) {
+  const file = path.join(scratch, 'black.bmp');
+  await writeFile(file, encodeBmp24({ width, height, rgba: new Uint8Array(width * height * 4) }));
+  return file;
+}
 
 // A start picture with every alpha from opaque to fully transparent, each over
 // colours that differ from pixel to pixel and row to row.

@@ -1,6 +1,6 @@
 // A PNG reader for what a canvas saves: 8-bit RGB or RGBA, not interlaced,
 // chunk checksums verified. Node's zlib is all it needs.
-import { crc32, deflateSync, inflateSync } from 'node:zlib';
+import { crc32, createDeflate, deflateSync, inflateSync } from 'node:zlib';
 
 const kSignature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
 
@@ -109,4 +109,23 @@ export function encodePng({ width, height, rgba }, { compressedRows } = {}) {
     data = deflateSync(rows);
   }
   return Buffer.concat([kSignature, chunk('IHDR', header), chunk('IDAT', data), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// A transparent black PNG of any size, compressed row by row: a small file
+// that decodes to a large picture.
+export async function blankPng(width, height) {
+  const deflate = createDeflate({ level: 9 });
+  const parts = [];
+  deflate.on('data', (part) => parts.push(part));
+  const ended = new Promise((resolve, reject) => {
+    deflate.on('end', resolve);
+    deflate.on('error', reject);
+  });
+  const row = Buffer.alloc(width * 4 + 1);
+  for (let y = 0; y < height; ++y) {
+    if (!deflate.write(row)) await new Promise((resolve) => deflate.once('drain', resolve));
+  }
+  deflate.end();
+  await ended;
+  return encodePng({ width, height }, { compressedRows: Buffer.concat(parts) });
 }
