@@ -239,6 +239,19 @@ function windowResized() {
   }, 250);
 }
 
+// A change of the device pixel ratio alone (the window moved to a screen of
+// another scale, the browser zoomed) may fire no resize: a media query on the
+// current ratio tells, and is made anew for each ratio. The canvas is laid out
+// again at one canvas pixel a device pixel, and a window-sized picture follows
+// the new device size.
+function watchPixelRatio() {
+  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+    watchPixelRatio();
+    layoutCanvas();
+    windowResized();
+  }, { once: true });
+}
+
 function savePicture() {
   if (!state.engine) return;
   const name = snapshotName(new Date());
@@ -305,6 +318,7 @@ function onKey(event) {
 function listen() {
   window.addEventListener('keydown', onKey);
   window.addEventListener('resize', windowResized);
+  watchPixelRatio();
   window.addEventListener('pointermove', wakeOverlay);
   window.addEventListener('keydown', wakeOverlay);
   document.addEventListener('visibilitychange', () => (mayTick() ? resume() : stopTimer()));

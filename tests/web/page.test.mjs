@@ -131,6 +131,46 @@ describe('without parameters', { timeout: kCaseTimeoutMs }, () => {
   });
 });
 
+// A new viewport, and a frame drawn: headless Chromium reports media query
+// changes when it draws the next frame, which it does only when asked to (a
+// screenshot of the viewport asks; one beyond it would resize the page).
+async function changeViewport(page, viewport) {
+  await page.setViewport(viewport);
+  await page.screenshot({ clip: { x: 0, y: 0, width: 1, height: 1 }, captureBeyondViewport: false });
+}
+
+describe('a change of the device pixel ratio alone is followed', { timeout: kCaseTimeoutMs }, () => {
+  const cssBox = (page) => page.$eval('#picture', (element) => {
+    const { width, height } = element.getBoundingClientRect();
+    return { width, height };
+  });
+  it('a window-sized picture starts again at the new device size', async () => {
+    const viewport = { width: 300, height: 150, deviceScaleFactor: 1 };
+    await onPage(servedUrl({ seed: '23' }), { viewport }, async (page) => {
+      await waitReady(page);
+      await changeViewport(page, { ...viewport, deviceScaleFactor: 2 });
+      await page.waitForFunction(() => window.parqueta.width === 600 && window.parqueta.height === 300,
+        { timeout: 5000 }).catch(() => assert.fail('no 600x300 picture within 5 s of the ratio becoming 2'));
+      assert.deepEqual(await cssBox(page), { width: 300, height: 150 }, 'the canvas still covers the window');
+    });
+  });
+
+  it('a picture of a fixed size is shown at one canvas pixel a device pixel', async () => {
+    const viewport = { width: 300, height: 150, deviceScaleFactor: 1 };
+    await onPage(servedUrl({ seed: '23', width: 100, height: 80 }), { viewport }, async (page) => {
+      await waitReady(page);
+      assert.deepEqual(await cssBox(page), { width: 100, height: 80 }, 'at a ratio of 1');
+      for (const [ratio, box] of [[2, { width: 50, height: 40 }], [1.25, { width: 80, height: 64 }]]) {
+        await changeViewport(page, { ...viewport, deviceScaleFactor: ratio });
+        await page.waitForFunction((width) => document.getElementById('picture').getBoundingClientRect().width === width,
+          { timeout: 5000 }, box.width).catch(() => {});
+        assert.deepEqual(await cssBox(page), box, `at a ratio of ${ratio}`);
+      }
+      assert.deepEqual([(await state(page)).width, (await state(page)).height], [100, 80], 'the picture\'s size');
+    });
+  });
+});
+
 // Keeps the exports of the page's module as window.parquetaTestModule, so that
 // a test can fill its memory as a page that has run long and large would have.
 function keepModuleExports() {
