@@ -60,6 +60,16 @@ class Engine {
     return rects;
   }
 
+  // For a still shown once: brings rows [top, bottom) of rgba() up to date,
+  // whatever changed; forgetChanges() then drops what collect() would return.
+  convertRows(top, bottom) {
+    this.#exports.parqueta_convert_rows(top, bottom);
+  }
+
+  forgetChanges() {
+    this.#exports.parqueta_forget_changes();
+  }
+
   width() {
     return this.#exports.parqueta_width();
   }

@@ -15,6 +15,8 @@ const kReducedTickMs = 4000;
 // A still of many ticks is painted in slices of about this long, one a task, so
 // the page never stops answering.
 const kSliceMs = 8;
+// A finished still is put on the canvas in bands of about this many pixels.
+const kShowBandPixels = 1 << 21;
 // The overlay (seed, start picture button) fades after this long without input.
 const kOverlayIdleMs = 4000;
 
@@ -33,6 +35,7 @@ const state = {
   sizeFromWindow: false,
   stillTicks: null, // the ticks parameter: paint that many, then stop
   ticksDone: 0,
+  rowsShown: 0, // of a still painted, how many rows are on the canvas
   paused: false,
   startPictures: 0,
   startPictureRestart: false, // the current picture began from a start picture
@@ -137,17 +140,22 @@ function stillPending() {
   return state.stillTicks !== null && state.ticksDone < state.stillTicks;
 }
 
-// Whether ticks should run now; a still being painted goes on while the page is
-// hidden (it is a fixed amount of work), a live picture rests.
+// A still being painted or shown: it goes on while the page is hidden (it is a
+// fixed amount of work).
+function stillUnfinished() {
+  return state.stillTicks !== null && !state.shown;
+}
+
+// Whether ticks should run now; a live picture rests while the page is hidden.
 function mayTick() {
   if (state.paused || !state.engine) return false;
-  if (stillPending()) return true;
+  if (stillUnfinished()) return true;
   return state.stillTicks === null && document.visibilityState === 'visible';
 }
 
 function resume() {
   if (!mayTick()) return;
-  schedule(stillPending() ? 0 : liveDelay());
+  schedule(stillUnfinished() ? 0 : liveDelay());
 }
 
 // The picture as it stands is on the canvas: the first showing of a picture
@@ -174,24 +182,39 @@ function paintSlice() {
   }
 }
 
+// A still is painted without being shown, then put on the canvas once, a band
+// of rows a task, so that even the largest keeps the page answering.
+function stillStep() {
+  if (stillPending()) {
+    paintSlice();
+    return;
+  }
+  const top = state.rowsShown;
+  const bottom = Math.min(state.height, top + Math.max(1, Math.floor(kShowBandPixels / state.width)));
+  painter.showRows(state.engine, top, bottom);
+  state.rowsShown = bottom;
+  if (bottom < state.height) return;
+  state.engine.forgetChanges();
+  pictureShown();
+}
+
 function step() {
   state.timer = null;
   if (!mayTick()) return;
-  if (stillPending()) {
-    paintSlice();
+  if (stillUnfinished()) {
+    stillStep();
   } else {
     state.engine.tick(1);
     state.ticksDone += 1;
+    painter.upload(state.engine);
   }
-  painter.upload(state.engine);
-  if (!stillPending()) pictureShown();
   resume();
 }
 
 // Starts a picture: black, or over a start picture (one the user gave counts in
 // startPictures once shown); then either paints the still asked for or ticks on.
-// Returns what went wrong, or null.
 // A picture that cannot start leaves the one before running at its size.
+// Returns what went wrong, or null.
 function begin(width, height, start, { fromStartPicture = false } = {}) {
   const status = state.engine.start(state.seed, width, height, start);
   if (status !== StartStatus.ok) {
@@ -202,12 +225,15 @@ function begin(width, height, start, { fromStartPicture = false } = {}) {
   state.width = width;
   state.height = height;
   state.ticksDone = 0;
+  state.rowsShown = 0;
   state.shown = false;
   state.startPictureRestart = fromStartPicture;
   painter.resize(state.width, state.height);
   layoutCanvas();
-  painter.upload(state.engine);
-  if (!stillPending()) pictureShown();
+  if (state.stillTicks === null) {
+    painter.upload(state.engine);
+    pictureShown();
+  }
   resume();
   return null;
 }

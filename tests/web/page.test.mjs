@@ -525,6 +525,7 @@ describe('a bad URL parameter is named on the page and nothing starts', { timeou
     { parameters: { seed: '1', width: 0, height: 8 }, culprit: 'width' },
     { parameters: { seed: '1', width: 8, height: 16385 }, culprit: 'height' },
     { parameters: { seed: '1', width: 8, height: 8, ticks: 10000001 }, culprit: 'ticks' },
+    { parameters: { seed: '1', width: 8192, height: 8192 }, culprit: 'width' },
   ];
   for (const { parameters, culprit } of kBad) {
     it(query(parameters), async () => {

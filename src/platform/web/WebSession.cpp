@@ -69,6 +69,17 @@ void WebSession::ConvertArea(const Rect& area) {
   }
 }
 
+void WebSession::ConvertRows(int top, int bottom) {
+  if (!picture_) return;
+  const int from = std::clamp(top, 0, picture_->Height());
+  const int to = std::clamp(bottom, from, picture_->Height());
+  ConvertArea(Rect{0, from, picture_->Width(), to});
+}
+
+void WebSession::ForgetChanges() {
+  if (picture_) picture_->ForgetChanges();
+}
+
 std::size_t WebSession::CollectChanges() {
   if (!picture_) return 0;
   const auto changed = picture_->ChangedRects();

@@ -50,6 +50,13 @@ class WebSession {
   std::size_t CollectChanges();
   const Rect* Changes() const { return changes_.data(); }
 
+  // For a still shown once it is done: converts whole rows [top, bottom) of the
+  // picture into the RGBA copy (clamped to the picture), whatever changed, so
+  // the page can show a large picture a band at a time; then ForgetChanges
+  // drops the areas the ticks marked.
+  void ConvertRows(int top, int bottom);
+  void ForgetChanges();
+
   const std::uint8_t* Rgba() const { return reinterpret_cast<const std::uint8_t*>(rgba_.get()); }
   int Width() const { return picture_ ? picture_->Width() : 0; }
   int Height() const { return picture_ ? picture_->Height() : 0; }
