@@ -16,7 +16,7 @@ const kReducedTickMs = 4000;
 // the page never stops answering.
 const kSliceMs = 8;
 // A finished still is put on the canvas in bands of about this many pixels.
-const kShowBandPixels = 1 << 21;
+const kShowBandPixels = 1 << 19;
 // The overlay (seed, start picture button) fades after this long without input.
 const kOverlayIdleMs = 4000;
 

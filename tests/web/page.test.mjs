@@ -3,6 +3,7 @@
 // picture. Its pictures must equal parqueta-render's for the same seed, size,
 // ticks and start picture, pixel for pixel.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
@@ -107,6 +108,50 @@ describe('a still from URL parameters equals parqueta-render\'s', { timeout: kCa
     const expected = await render(still, scratch);
     const url = `${pathToFileURL(path.join(webRoot, 'index.html')).href}?${query(still)}`;
     await onPage(url, {}, (page) => assertStill(page, still, expected));
+  });
+});
+
+// SHA-256 of the page's pixels() and of its canvas, hex: pictures too large to
+// carry out of the page whole.
+function pageDigests(page) {
+  return page.evaluate(async () => {
+    const hex = async (bytes) => [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
+      .map((byte) => byte.toString(16).padStart(2, '0')).join('');
+    const canvas = document.getElementById('picture');
+    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    return { pixels: await hex(window.parqueta.pixels()), canvas: await hex(shown) };
+  });
+}
+
+// Records every putImageData on the page: the ticks done by then and the area.
+function recordCanvasPuts() {
+  window.parquetaTestPuts = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function record(image, dx, dy, x = 0, y = 0, w = image.width, h = image.height) {
+    window.parquetaTestPuts.push({ ticksDone: window.parqueta?.ticksDone, x, y, w, h });
+    return put.call(this, image, dx, dy, x, y, w, h);
+  };
+}
+
+describe('a still beyond a live picture\'s size', { timeout: 180000 }, () => {
+  it('8192x8192 is painted unseen, then shown once in bands, equal to parqueta-render\'s', async () => {
+    const still = { seed: '99', width: 8192, height: 8192, ticks: 40 };
+    const expected = await render(still, scratch);
+    const digest = createHash('sha256').update(expected.rgba).digest('hex');
+    await onPage(servedUrl(still), { onNewDocument: recordCanvasPuts }, async (page) => {
+      await waitReady(page);
+      assert.equal((await state(page)).ticksDone, still.ticks);
+      const puts = await page.evaluate(() => window.parquetaTestPuts);
+      assert.ok(puts.length > 1, `${puts.length} puts: the picture is shown in bands`);
+      let row = 0;
+      for (const { ticksDone, x, y, w, h } of puts) {
+        assert.deepEqual({ ticksDone, x, y, w }, { ticksDone: still.ticks, x: 0, y: row, w: still.width },
+          'each put is the next band of whole rows, once every tick is done');
+        row += h;
+      }
+      assert.equal(row, still.height, 'every row shown once');
+      assert.deepEqual(await pageDigests(page), { pixels: digest, canvas: digest });
+    });
   });
 });
 
