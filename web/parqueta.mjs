@@ -195,6 +195,7 @@ function stillStep() {
   state.rowsShown = bottom;
   if (bottom < state.height) return;
   state.engine.forgetChanges();
+  canvas.hidden = false;
   pictureShown();
 }
 
@@ -233,6 +234,10 @@ function begin(width, height, start, { fromStartPicture = false } = {}) {
   if (state.stillTicks === null) {
     painter.upload(state.engine);
     pictureShown();
+  } else {
+    // Out of the page until it is done: the browser then composites no
+    // half-shown picture, which at the largest sizes costs more than the bands.
+    canvas.hidden = true;
   }
   resume();
   return null;
