@@ -90,6 +90,7 @@ stage "Browser: the engine in WebAssembly"
 deps_install web
 build_preset wasm
 node --test "$REPO/tests/web/module.test.mjs" "$REPO/tests/web/page-parameters.test.mjs" \
+  "$REPO/tests/web/image-size.test.mjs" \
   "$REPO/tests/web/serve.test.mjs"
 
 stage "Browser: the page in headless Chromium"

@@ -8,6 +8,10 @@ const kMaxSeed = (1n << 64n) - 1n;
 // The module's limit on each side of a picture and of a start picture.
 const kMaxSide = 16384;
 
+// The module's pointers come back as signed 32-bit numbers: above 2 GB they
+// would be negative offsets.
+const address = (pointer) => pointer >>> 0;
+
 class Engine {
   #exports;
 
@@ -29,7 +33,7 @@ class Engine {
         start.rgba.length < bytes) {
       return StartStatus.badStart;
     }
-    const buffer = e.parqueta_alloc(bytes);
+    const buffer = address(e.parqueta_alloc(bytes));
     if (buffer === 0) return StartStatus.outOfMemory;
     try {
       new Uint8Array(e.memory.buffer, buffer, bytes).set(start.rgba.subarray(0, bytes));
@@ -48,12 +52,22 @@ class Engine {
   collect() {
     const e = this.#exports;
     const count = e.parqueta_collect();
-    const quads = new Int32Array(e.memory.buffer, e.parqueta_changes(), count * 4);
+    const quads = new Int32Array(e.memory.buffer, address(e.parqueta_changes()), count * 4);
     const rects = new Array(count);
     for (let i = 0; i < count; ++i) {
       rects[i] = { left: quads[4 * i], top: quads[4 * i + 1], right: quads[4 * i + 2], bottom: quads[4 * i + 3] };
     }
     return rects;
+  }
+
+  // For a still shown once: brings rows [top, bottom) of rgba() up to date,
+  // whatever changed; forgetChanges() then drops what collect() would return.
+  convertRows(top, bottom) {
+    this.#exports.parqueta_convert_rows(top, bottom);
+  }
+
+  forgetChanges() {
+    this.#exports.parqueta_forget_changes();
   }
 
   width() {
@@ -69,7 +83,7 @@ class Engine {
   // may grow the memory and so replace its buffer.
   rgba() {
     const e = this.#exports;
-    return new Uint8ClampedArray(e.memory.buffer, e.parqueta_rgba(), this.width() * this.height() * 4);
+    return new Uint8ClampedArray(e.memory.buffer, address(e.parqueta_rgba()), this.width() * this.height() * 4);
   }
 }
 

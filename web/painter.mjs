@@ -26,11 +26,7 @@ export class Painter {
   upload(engine) {
     const rects = engine.collect();
     if (rects.length === 0) return;
-    // An ImageData straight over the module's memory; it is made afresh when
-    // the memory has grown, which detaches the old buffer (its length drops to 0).
-    if (this.#image === null || this.#image.data.byteLength === 0) {
-      this.#image = new ImageData(engine.rgba(), engine.width(), engine.height());
-    }
+    this.#refreshImage(engine);
     if (rects.length > kMaxSeparateUploads) {
       const all = rects.reduce((a, r) => ({
         left: Math.min(a.left, r.left), top: Math.min(a.top, r.top),
@@ -39,6 +35,22 @@ export class Painter {
       this.#put(all);
     } else {
       for (const r of rects) this.#put(r);
+    }
+  }
+
+  // Converts rows [top, bottom) of the engine's picture and puts them on the
+  // canvas, whatever changed: a still is shown so, a band at a time.
+  showRows(engine, top, bottom) {
+    engine.convertRows(top, bottom);
+    this.#refreshImage(engine);
+    this.#put({ left: 0, top, right: engine.width(), bottom });
+  }
+
+  // An ImageData straight over the module's memory; it is made afresh when the
+  // memory has grown, which detaches the old buffer (its length drops to 0).
+  #refreshImage(engine) {
+    if (this.#image === null || this.#image.data.byteLength === 0) {
+      this.#image = new ImageData(engine.rgba(), engine.width(), engine.height());
     }
   }
 

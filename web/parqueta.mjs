@@ -15,6 +15,8 @@ const kReducedTickMs = 4000;
 // A still of many ticks is painted in slices of about this long, one a task, so
 // the page never stops answering.
 const kSliceMs = 8;
+// A finished still is put on the canvas in bands of about this many pixels.
+const kShowBandPixels = 1 << 19;
 // The overlay (seed, start picture button) fades after this long without input.
 const kOverlayIdleMs = 4000;
 
@@ -33,6 +35,7 @@ const state = {
   sizeFromWindow: false,
   stillTicks: null, // the ticks parameter: paint that many, then stop
   ticksDone: 0,
+  rowsShown: 0, // of a still painted, how many rows are on the canvas
   paused: false,
   startPictures: 0,
   startPictureRestart: false, // the current picture began from a start picture
@@ -137,17 +140,22 @@ function stillPending() {
   return state.stillTicks !== null && state.ticksDone < state.stillTicks;
 }
 
-// Whether ticks should run now; a still being painted goes on while the page is
-// hidden (it is a fixed amount of work), a live picture rests.
+// A still being painted or shown: it goes on while the page is hidden (it is a
+// fixed amount of work).
+function stillUnfinished() {
+  return state.stillTicks !== null && !state.shown;
+}
+
+// Whether ticks should run now; a live picture rests while the page is hidden.
 function mayTick() {
   if (state.paused || !state.engine) return false;
-  if (stillPending()) return true;
+  if (stillUnfinished()) return true;
   return state.stillTicks === null && document.visibilityState === 'visible';
 }
 
 function resume() {
   if (!mayTick()) return;
-  schedule(stillPending() ? 0 : liveDelay());
+  schedule(stillUnfinished() ? 0 : liveDelay());
 }
 
 // The picture as it stands is on the canvas: the first showing of a picture
@@ -174,38 +182,63 @@ function paintSlice() {
   }
 }
 
+// A still is painted without being shown, then put on the canvas once, a band
+// of rows a task, so that even the largest keeps the page answering.
+function stillStep() {
+  if (stillPending()) {
+    paintSlice();
+    return;
+  }
+  const top = state.rowsShown;
+  const bottom = Math.min(state.height, top + Math.max(1, Math.floor(kShowBandPixels / state.width)));
+  painter.showRows(state.engine, top, bottom);
+  state.rowsShown = bottom;
+  if (bottom < state.height) return;
+  state.engine.forgetChanges();
+  canvas.hidden = false;
+  pictureShown();
+}
+
 function step() {
   state.timer = null;
   if (!mayTick()) return;
-  if (stillPending()) {
-    paintSlice();
+  if (stillUnfinished()) {
+    stillStep();
   } else {
     state.engine.tick(1);
     state.ticksDone += 1;
+    painter.upload(state.engine);
   }
-  painter.upload(state.engine);
-  if (!stillPending()) pictureShown();
   resume();
 }
 
 // Starts a picture: black, or over a start picture (one the user gave counts in
 // startPictures once shown); then either paints the still asked for or ticks on.
+// A picture that cannot start leaves the one before running at its size.
 // Returns what went wrong, or null.
-function begin(start, { fromStartPicture = false } = {}) {
-  stopTimer();
-  const status = state.engine.start(state.seed, state.width, state.height, start);
+function begin(width, height, start, { fromStartPicture = false } = {}) {
+  const status = state.engine.start(state.seed, width, height, start);
   if (status !== StartStatus.ok) {
-    const what = status === StartStatus.badStart ? 'start picture: cannot be used'
-      : `the picture (${state.width}x${state.height}) does not fit in this browser's memory`;
-    return what;
+    return status === StartStatus.badStart ? 'start picture: cannot be used'
+      : `the picture (${width}x${height}) does not fit in this browser's memory`;
   }
+  stopTimer();
+  state.width = width;
+  state.height = height;
   state.ticksDone = 0;
+  state.rowsShown = 0;
   state.shown = false;
   state.startPictureRestart = fromStartPicture;
   painter.resize(state.width, state.height);
   layoutCanvas();
-  painter.upload(state.engine);
-  if (!stillPending()) pictureShown();
+  if (state.stillTicks === null) {
+    painter.upload(state.engine);
+    pictureShown();
+  } else {
+    // Out of the page until it is done: the browser then composites no
+    // half-shown picture, which at the largest sizes costs more than the bands.
+    canvas.hidden = true;
+  }
   resume();
   return null;
 }
@@ -214,7 +247,7 @@ async function applyStartPicture(file) {
   if (!state.engine || !file) return;
   try {
     const start = await readStartPicture(file, state.width, state.height);
-    const problem = begin(start, { fromStartPicture: true });
+    const problem = begin(state.width, state.height, start, { fromStartPicture: true });
     if (problem) showPassingError(problem);
   } catch (error) {
     showPassingError(error.message);
@@ -232,11 +265,22 @@ function windowResized() {
     const { width, height } = pictureSizeFor(windowSize());
     if (width === state.width && height === state.height) return;
     const painted = { width: state.width, height: state.height, rgba: state.engine.rgba().slice() };
-    state.width = width;
-    state.height = height;
-    const problem = begin(painted);
-    if (problem) showError(problem);
+    const problem = begin(width, height, painted);
+    if (problem) showPassingError(problem);
   }, 250);
+}
+
+// A change of the device pixel ratio alone (the window moved to a screen of
+// another scale, the browser zoomed) may fire no resize: a media query on the
+// current ratio tells, and is made anew for each ratio. The canvas is laid out
+// again at one canvas pixel a device pixel, and a window-sized picture follows
+// the new device size.
+function watchPixelRatio() {
+  matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+    watchPixelRatio();
+    layoutCanvas();
+    windowResized();
+  }, { once: true });
 }
 
 function savePicture() {
@@ -281,8 +325,20 @@ function wakeOverlay() {
   overlayTimer = setTimeout(() => overlay.classList.add('idle'), kOverlayIdleMs);
 }
 
+// Whether a key belongs to the focused control rather than to the page: every
+// key where the control takes text, Space and Enter where they press it (the
+// start picture button, the seed's link).
+function keyForControl(event) {
+  const target = event.target;
+  if (!(target instanceof Element) || target === document.body || target === canvas) return false;
+  const takesText = 'textarea, select, [contenteditable]:not([contenteditable="false"]), ' +
+    'input:not([type=file], [type=button], [type=submit], [type=reset], [type=checkbox], [type=radio])';
+  if (target.matches(takesText)) return true;
+  return (event.key === ' ' || event.key === 'Enter') && target.matches('input, button, a[href], summary, label');
+}
+
 function onKey(event) {
-  if (event.ctrlKey || event.altKey || event.metaKey || event.repeat) return;
+  if (event.ctrlKey || event.altKey || event.metaKey || event.repeat || keyForControl(event)) return;
   const actions = { ' ': savePicture, f: toggleFullScreen, p: togglePause };
   const action = actions[event.key.toLowerCase()];
   if (!action) return;
@@ -293,6 +349,7 @@ function onKey(event) {
 function listen() {
   window.addEventListener('keydown', onKey);
   window.addEventListener('resize', windowResized);
+  watchPixelRatio();
   window.addEventListener('pointermove', wakeOverlay);
   window.addEventListener('keydown', wakeOverlay);
   document.addEventListener('visibilitychange', () => (mayTick() ? resume() : stopTimer()));
@@ -318,8 +375,6 @@ async function main() {
     return;
   }
   state.seed = parameters.seed ?? seedFromClock(performance.timeOrigin + performance.now());
-  state.width = parameters.width;
-  state.height = parameters.height;
   state.sizeFromWindow = parameters.sizeFromWindow;
   state.stillTicks = parameters.ticks;
   showSeed();
@@ -333,7 +388,7 @@ async function main() {
     return;
   }
   listen();
-  const problem = begin(undefined);
+  const problem = begin(parameters.width, parameters.height, undefined);
   if (problem) fail(problem);
 }
 

@@ -12,6 +12,9 @@ const kTypes = {
   '.wasm': 'application/wasm',
 };
 
+const kHeaders = { 'Cache-Control': 'no-store', 'X-Content-Type-Options': 'nosniff' };
+const kText = 'text/plain; charset=utf-8';
+
 function fail(message) {
   console.error(`web.sh: ${message}`);
   process.exit(1);
@@ -37,31 +40,63 @@ async function fileFor(root, requestPath) {
   }
 }
 
+// The path a request target names, without its query: from "/path?query" or
+// from the absolute form "http://host/path". Null when it names no path ("*",
+// "http://"). Not parsed as a URL relative to a base: "//x" would be read as
+// the host x.
+function requestPath(target) {
+  let pathPart = target;
+  if (!pathPart.startsWith('/')) {
+    try {
+      pathPart = new URL(pathPart).pathname;
+    } catch {
+      return null;
+    }
+    if (!pathPart.startsWith('/')) return null;
+  }
+  const end = pathPart.search(/[?#]/);
+  return end === -1 ? pathPart : pathPart.slice(0, end);
+}
+
+async function answer(root, request, response) {
+  if (request.method !== 'GET' && request.method !== 'HEAD') {
+    response.writeHead(405, { ...kHeaders, Allow: 'GET, HEAD' }).end();
+    return;
+  }
+  const requestedPath = requestPath(request.url ?? '');
+  if (requestedPath === null) {
+    response.writeHead(400, { ...kHeaders, 'Content-Type': kText }).end('Bad request\n');
+    return;
+  }
+  const file = await fileFor(root, requestedPath);
+  if (!file) {
+    response.writeHead(404, { ...kHeaders, 'Content-Type': kText }).end('Not found\n');
+    return;
+  }
+  const type = kTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
+  response.writeHead(200, { ...kHeaders, 'Content-Type': type });
+  if (request.method === 'HEAD') {
+    response.end();
+    return;
+  }
+  createReadStream(file).on('error', () => response.destroy()).pipe(response);
+}
+
 async function main() {
   const [folder, portText] = process.argv.slice(2);
   const port = Number(portText);
   if (!folder || !/^[0-9]+$/.test(portText ?? '') || port > 65535) fail('usage: node web/serve.mjs FOLDER PORT');
   const root = await realpath(folder).catch(() => fail(`no folder ${folder}: run scripts/web.sh --build`));
 
-  const server = createServer(async (request, response) => {
-    const headers = { 'Cache-Control': 'no-store', 'X-Content-Type-Options': 'nosniff' };
-    if (request.method !== 'GET' && request.method !== 'HEAD') {
-      response.writeHead(405, { ...headers, Allow: 'GET, HEAD' }).end();
-      return;
-    }
-    const file = await fileFor(root, new URL(request.url, 'http://127.0.0.1').pathname);
-    if (!file) {
-      response.writeHead(404, { ...headers, 'Content-Type': 'text/plain; charset=utf-8' }).end('Not found\n');
-      return;
-    }
-    const type = kTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
-    response.writeHead(200, { ...headers, 'Content-Type': type });
-    if (request.method === 'HEAD') {
-      response.end();
-      return;
-    }
-    createReadStream(file).on('error', () => response.destroy()).pipe(response);
+  const server = createServer((request, response) => {
+    answer(root, request, response).catch(() => {
+      // Whatever went wrong, this request gets an answer and the server goes on.
+      if (!response.headersSent) response.writeHead(500, { ...kHeaders, 'Content-Type': kText }).end('Server error\n');
+      else response.destroy();
+    });
   });
+  // Requests Node cannot parse (a broken request line, headers past its limit)
+  // are answered by Node itself (400, 431) and never reach the handler.
   server.on('error', (error) => {
     fail(error.code === 'EADDRINUSE' ? `port ${port} is in use; choose another with --port N`
       : `cannot serve on 127.0.0.1:${port}: ${error.message}`);

@@ -138,12 +138,17 @@ TEST(WebSession, RefusesBadSizesAndStartPictures) {
     WebSession session;
     ASSERT_EQ(session.Start(1, 8, 8, std::nullopt), StartStatus::Ok);
     EXPECT_EQ(session.Start(1, c.width, c.height, c.start), c.expected) << c.width << "x" << c.height;
-    // The old picture is gone, and ticking or collecting without one is harmless.
-    EXPECT_FALSE(session.Started());
-    EXPECT_EQ(session.Width(), 0);
+    // The old picture stays and goes on.
+    EXPECT_TRUE(session.Started());
+    EXPECT_EQ(session.Width(), 8);
     session.Tick(5);
-    EXPECT_EQ(session.CollectChanges(), 0u);
+    EXPECT_GE(session.CollectChanges(), 1u);
   }
+  // Ticking or collecting before any picture is harmless.
+  WebSession session;
+  EXPECT_FALSE(session.Started());
+  session.Tick(5);
+  EXPECT_EQ(session.CollectChanges(), 0u);
 }
 
 }  // namespace

@@ -108,10 +108,43 @@ test('bad sizes and start pictures are refused with their status', () => {
     [10, 10, { width: 16385, height: 1, rgba: new Uint8Array(16385 * 4) }, StartStatus.badStart],
     [10, 10, { width: 4, height: 4, rgba: new Uint8Array(4 * 4 * 4 - 1) }, StartStatus.badStart],
   ];
+  assert.equal(module.start(1n, 12, 9), StartStatus.ok);
   for (const [width, height, start, status] of table) {
     assert.equal(module.start(1n, width, height, start), status, `${width}x${height}`);
-    assert.deepEqual([module.width(), module.height()], [0, 0], 'no picture after a refusal');
+    assert.deepEqual([module.width(), module.height()], [12, 9], 'the picture before stays after a refusal');
   }
+});
+
+// The module's exports, for filling its memory as a page that has used it long
+// would have.
+async function rawModule() {
+  const { instance } = await WebAssembly.instantiate(await readFile(wasmPath), {});
+  instance.exports._initialize();
+  return instance.exports;
+}
+
+// Takes all the memory the module can still grow to, in blocks of 1 MB; returns
+// them for freeing.
+function fillMemory(exports) {
+  const blocks = [];
+  for (let block = exports.parqueta_alloc(1 << 20); block !== 0; block = exports.parqueta_alloc(1 << 20)) {
+    blocks.push(block);
+  }
+  return blocks;
+}
+
+test('a picture that does not fit leaves the one before, and a later one that fits starts', async () => {
+  const e = await rawModule();
+  assert.equal(e.parqueta_start(5, 0, 64, 48, 0, 0, 0), StartStatus.ok);
+  const blocks = fillMemory(e);
+  assert.ok(blocks.length > 1000, `${blocks.length} MB filled`);
+  assert.equal(e.parqueta_start(6, 0, 2000, 1500, 0, 0, 0), StartStatus.outOfMemory);
+  assert.deepEqual([e.parqueta_width(), e.parqueta_height()], [64, 48], 'the picture before');
+  e.parqueta_tick(10);
+  assert.ok(e.parqueta_collect() >= 1, 'the picture before goes on');
+  for (const block of blocks) e.parqueta_free(block);
+  assert.equal(e.parqueta_start(6, 0, 2000, 1500, 0, 0, 0), StartStatus.ok);
+  assert.deepEqual([e.parqueta_width(), e.parqueta_height()], [2000, 1500]);
 });
 
 test('the module imports nothing', async () => {

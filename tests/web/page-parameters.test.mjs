@@ -43,11 +43,50 @@ test('a bad value is refused with a one-line message naming its parameter', () =
   }
 });
 
+test('a live picture is held to 4096x4096 pixels, a still to the renderer\'s sides', () => {
+  const table = [
+    ['width=4096&height=4096', true],
+    ['width=16384&height=1024', true],
+    ['width=4097&height=4096', false],
+    ['width=8192&height=8192', false],
+    ['width=16384&height=16384', false],
+    ['width=16384&height=16384&ticks=1', true],
+    ['width=8192&height=8192&ticks=0', true],
+  ];
+  for (const [search, accepted] of table) {
+    const { error } = readParameters(search, kWindow);
+    if (accepted) {
+      assert.equal(error, undefined, search);
+    } else {
+      assert.match(error ?? '', /^width and height: \d+x\d+ is more than the 16777216 pixels \(4096x4096\) of a live picture; a still \(ticks=N\) may be up to 16384x16384$/, search);
+    }
+  }
+});
+
+test('a long value is quoted cut short, whether it is no number or out of range', () => {
+  const table = [
+    ['seed', `1${'0'.repeat(1000000)}`, 'is outside'],
+    ['width', '9'.repeat(5000), 'is outside'],
+    ['ticks', `${'1'.repeat(5000)}x`, 'is not a whole number'],
+  ];
+  for (const [name, value, complaint] of table) {
+    const { error } = readParameters(`${name}=${value}`, kWindow);
+    assert.match(error ?? '', new RegExp(`^${name}: "${value.slice(0, 40)}\\.\\.\\." ${complaint} `), name);
+    assert.ok(error.length < 120, `${name}: a message of ${error.length} characters`);
+  }
+  // A short one is quoted whole.
+  assert.equal(readParameters('width=16385', kWindow).error, 'width: "16385" is outside 1 to 16384');
+});
+
 test('the window gives the size in whole pixels within the renderer\'s limits', () => {
   const table = [
     [{ width: 1000.4, height: 562.5 }, [1000, 563]],
     [{ width: 0, height: 0.2 }, [1, 1]],
-    [{ width: 20000, height: 16384 }, [16384, 16384]],
+    [{ width: 16384, height: 1 }, [16384, 1]],
+    [{ width: 4096, height: 4096 }, [4096, 4096]],
+    // Beyond a live picture's pixels: its shape, within them.
+    [{ width: 20000, height: 16384 }, [4096, 4096]],
+    [{ width: 7680, height: 4320 }, [5461, 3072]],
   ];
   for (const [window, [width, height]] of table) {
     assert.deepEqual(readParameters('', window), { seed: null, ticks: null, width, height, sizeFromWindow: true });

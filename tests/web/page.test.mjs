@@ -3,12 +3,13 @@
 // picture. Its pictures must equal parqueta-render's for the same seed, size,
 // ticks and start picture, pixel for pixel.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, it } from 'node:test';
-import { encodeBmp24 } from './harness/bmp.mjs';
+import { encodeBmp24, encodeBmp32 } from './harness/bmp.mjs';
 import { launchChromium } from './harness/chromium.mjs';
 import { assertSamePicture } from './harness/compare.mjs';
 import { catchDownloads } from './harness/downloads.mjs';
@@ -16,7 +17,7 @@ import {
   canvasPixels, kReadyTimeoutMs, longestTaskMs, openPage, pagePixels, shownError, state, waitReady,
 } from './harness/page.mjs';
 import { webRoot } from './harness/paths.mjs';
-import { decodePng } from './harness/png.mjs';
+import { blankPng, decodePng, encodePng } from './harness/png.mjs';
 import { render } from './harness/renderer.mjs';
 import { serveFolder } from './harness/server.mjs';
 
@@ -110,6 +111,50 @@ describe('a still from URL parameters equals parqueta-render\'s', { timeout: kCa
   });
 });
 
+// SHA-256 of the page's pixels() and of its canvas, hex: pictures too large to
+// carry out of the page whole.
+function pageDigests(page) {
+  return page.evaluate(async () => {
+    const hex = async (bytes) => [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
+      .map((byte) => byte.toString(16).padStart(2, '0')).join('');
+    const canvas = document.getElementById('picture');
+    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    return { pixels: await hex(window.parqueta.pixels()), canvas: await hex(shown) };
+  });
+}
+
+// Records every putImageData on the page: the ticks done by then and the area.
+function recordCanvasPuts() {
+  window.parquetaTestPuts = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function record(image, dx, dy, x = 0, y = 0, w = image.width, h = image.height) {
+    window.parquetaTestPuts.push({ ticksDone: window.parqueta?.ticksDone, x, y, w, h });
+    return put.call(this, image, dx, dy, x, y, w, h);
+  };
+}
+
+describe('a still beyond a live picture\'s size', { timeout: 180000 }, () => {
+  it('8192x8192 is painted unseen, then shown once in bands, equal to parqueta-render\'s', async () => {
+    const still = { seed: '99', width: 8192, height: 8192, ticks: 40 };
+    const expected = await render(still, scratch);
+    const digest = createHash('sha256').update(expected.rgba).digest('hex');
+    await onPage(servedUrl(still), { onNewDocument: recordCanvasPuts }, async (page) => {
+      await waitReady(page);
+      assert.equal((await state(page)).ticksDone, still.ticks);
+      const puts = await page.evaluate(() => window.parquetaTestPuts);
+      assert.ok(puts.length > 1, `${puts.length} puts: the picture is shown in bands`);
+      let row = 0;
+      for (const { ticksDone, x, y, w, h } of puts) {
+        assert.deepEqual({ ticksDone, x, y, w }, { ticksDone: still.ticks, x: 0, y: row, w: still.width },
+          'each put is the next band of whole rows, once every tick is done');
+        row += h;
+      }
+      assert.equal(row, still.height, 'every row shown once');
+      assert.deepEqual(await pageDigests(page), { pixels: digest, canvas: digest });
+    });
+  });
+});
+
 describe('without parameters', { timeout: kCaseTimeoutMs }, () => {
   it('fills the window at device pixels and shows its seed from the clock', async () => {
     const viewport = { width: 300, height: 150, deviceScaleFactor: 2 };
@@ -127,6 +172,93 @@ describe('without parameters', { timeout: kCaseTimeoutMs }, () => {
       assert.match(seed, /^(0|[1-9]\d{0,19})$/, 'a decimal seed');
       assert.ok(BigInt(seed) < 2n ** 64n, `seed ${seed} fits 64 bits`);
       assert.equal(await page.$eval('#seed', (element) => element.textContent.trim()), seed, 'the seed shown');
+    });
+  });
+});
+
+// A new viewport, and a frame drawn: headless Chromium reports media query
+// changes when it draws the next frame, which it does only when asked to (a
+// screenshot of the viewport asks; one beyond it would resize the page).
+async function changeViewport(page, viewport) {
+  await page.setViewport(viewport);
+  await page.screenshot({ clip: { x: 0, y: 0, width: 1, height: 1 }, captureBeyondViewport: false });
+}
+
+describe('a change of the device pixel ratio alone is followed', { timeout: kCaseTimeoutMs }, () => {
+  const cssBox = (page) => page.$eval('#picture', (element) => {
+    const { width, height } = element.getBoundingClientRect();
+    return { width, height };
+  });
+  it('a window-sized picture starts again at the new device size', async () => {
+    const viewport = { width: 300, height: 150, deviceScaleFactor: 1 };
+    await onPage(servedUrl({ seed: '23' }), { viewport }, async (page) => {
+      await waitReady(page);
+      await changeViewport(page, { ...viewport, deviceScaleFactor: 2 });
+      await page.waitForFunction(() => window.parqueta.width === 600 && window.parqueta.height === 300,
+        { timeout: 5000 }).catch(() => assert.fail('no 600x300 picture within 5 s of the ratio becoming 2'));
+      assert.deepEqual(await cssBox(page), { width: 300, height: 150 }, 'the canvas still covers the window');
+    });
+  });
+
+  it('a picture of a fixed size is shown at one canvas pixel a device pixel', async () => {
+    const viewport = { width: 300, height: 150, deviceScaleFactor: 1 };
+    await onPage(servedUrl({ seed: '23', width: 100, height: 80 }), { viewport }, async (page) => {
+      await waitReady(page);
+      assert.deepEqual(await cssBox(page), { width: 100, height: 80 }, 'at a ratio of 1');
+      for (const [ratio, box] of [[2, { width: 50, height: 40 }], [1.25, { width: 80, height: 64 }]]) {
+        await changeViewport(page, { ...viewport, deviceScaleFactor: ratio });
+        await page.waitForFunction((width) => document.getElementById('picture').getBoundingClientRect().width === width,
+          { timeout: 5000 }, box.width).catch(() => {});
+        assert.deepEqual(await cssBox(page), box, `at a ratio of ${ratio}`);
+      }
+      assert.deepEqual([(await state(page)).width, (await state(page)).height], [100, 80], 'the picture\'s size');
+    });
+  });
+});
+
+// Keeps the exports of the page's module as window.parquetaTestModule, so that
+// a test can fill its memory as a page that has run long and large would have.
+function keepModuleExports() {
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = async (...args) => {
+    const result = await instantiate.apply(WebAssembly, args);
+    window.parquetaTestModule = result.instance.exports;
+    return result;
+  };
+}
+
+describe('a window size that does not fit in memory', { timeout: kCaseTimeoutMs }, () => {
+  it('is named, the picture before goes on, and a later size that fits starts', async () => {
+    const viewport = { width: 200, height: 100, deviceScaleFactor: 1 };
+    await onPage(servedUrl({ seed: '17' }), { viewport, onNewDocument: keepModuleExports }, async (page) => {
+      await waitReady(page);
+      const filled = await page.evaluate(() => {
+        const e = window.parquetaTestModule;
+        window.parquetaTestBlocks = [];
+        for (let block = e.parqueta_alloc(1 << 20); block !== 0; block = e.parqueta_alloc(1 << 20)) {
+          window.parquetaTestBlocks.push(block);
+        }
+        return window.parquetaTestBlocks.length;
+      });
+      assert.ok(filled > 1000, `${filled} MB of the module's memory filled`);
+      await page.setViewport({ ...viewport, width: 1000, height: 800 });
+      await page.waitForFunction(() => document.getElementById('error')?.textContent.includes('1000x800'),
+        { timeout: 5000 }).catch(() => assert.fail('no error naming 1000x800'));
+      assert.match(await shownError(page), /memory/, 'the error says why');
+      const before = await state(page);
+      assert.deepEqual([before.width, before.height], [200, 100], 'the picture before');
+      await page.waitForFunction((done) => window.parqueta.ticksDone > done, { timeout: 5000 }, before.ticksDone)
+        .catch(() => assert.fail('the picture before stopped'));
+
+      await page.evaluate(() => {
+        for (const block of window.parquetaTestBlocks) window.parquetaTestModule.parqueta_free(block);
+      });
+      await page.setViewport({ ...viewport, width: 1100, height: 700 });
+      await page.waitForFunction(() => window.parqueta.width === 1100 && window.parqueta.height === 700,
+        { timeout: 5000 }).catch(() => assert.fail('no 1100x700 picture after the memory was freed'));
+      await page.keyboard.press('p');
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      assertSamePicture(await canvasPixels(page), await pagePixels(page), 'the canvas at the new size');
     });
   });
 });
@@ -158,6 +290,23 @@ describe('Space saves the picture', { timeout: kCaseTimeoutMs }, () => {
         `${new Date(pressed).toISOString()} and ${new Date(ended).toISOString()}`);
       const png = decodePng(await readFile(saved.file), saved.name);
       assertSamePicture(png, await pagePixels(page), saved.name);
+    });
+  });
+});
+
+describe('keys on a focused control do what the control does', { timeout: kCaseTimeoutMs }, () => {
+  it('Space on the focused start picture button opens the picker and saves nothing; P still pauses', async () => {
+    await onPage(servedUrl({ seed: '3', width: 32, height: 24 }), {}, async (page) => {
+      await waitReady(page);
+      await page.focus('#start-picture');
+      const [chooser] = await Promise.all([
+        page.waitForFileChooser({ timeout: 5000 }).catch(() => assert.fail('no file picker within 5 s of Space')),
+        page.keyboard.press('Space'),
+      ]);
+      await chooser.cancel();
+      await assert.rejects(downloads.next(1000), /no download/, 'Space saved a picture');
+      await page.keyboard.press('p');
+      assert.equal((await state(page)).paused, true, 'P on the focused button pauses');
     });
   });
 });
@@ -233,6 +382,103 @@ describe('a start picture, picked or dropped', { timeout: kCaseTimeoutMs }, () =
         assert.match(await shownError(page), /notes\.txt/, 'the error is shown');
         assert.equal((await state(page)).startPictures, 0, 'startPictures');
         assertSamePicture(await pagePixels(page), expected, 'pixels()');
+      });
+    });
+  }
+});
+
+// An image file whose header claims width x height, with no pixels behind it:
+// what a page that decodes before it checks the size cannot read.
+function claimedSize(format, width, height) {
+  if (format === 'PNG') return encodePng({ width, height }, { compressedRows: Buffer.from([0x78, 0x9c, 0x03, 0x00]) });
+  const header = Buffer.alloc(54);
+  header.write('BM', 0, 'latin1');
+  header.writeUInt32LE(54, 10);
+  header.writeUInt32LE(40, 14);
+  header.writeInt32LE(width, 18);
+  header.writeInt32LE(height, 22);
+  header.writeUInt16LE(1, 26);
+  header.writeUInt16LE(24, 28);
+  return header;
+}
+
+describe('a start picture of huge dimensions', { timeout: kCaseTimeoutMs }, () => {
+  const still = { seed: '2718281828', width: 40, height: 30, ticks: 150 };
+  const kTooLarge = [
+    ['PNG', 30000, 30000],
+    ['PNG', 16000, 16000],
+    ['BMP', 20000, 10], // few pixels, but a side beyond the renderer's
+  ];
+  for (const [format, width, height] of kTooLarge) {
+    it(`a ${width}x${height} ${format} is refused at once, naming its size and the limit`, async () => {
+      const fileName = `huge.${format.toLowerCase()}`;
+      const start = { file: path.join(scratch, fileName), bytes: claimedSize(format, width, height), type: `image/${format.toLowerCase()}` };
+      const expected = await render(still, scratch);
+      await onPage(servedUrl(still), {}, async (page) => {
+        await waitReady(page);
+        await kGiveStart.dropped(page, start);
+        await page.waitForFunction(() => document.getElementById('error')?.textContent.trim(), { timeout: 5000 })
+          .catch(() => assert.fail('no error within 5 s'));
+        const message = await shownError(page);
+        assert.ok(message.includes(fileName) && message.includes(`${width}x${height}`), message);
+        assert.match(message, /16384 pixels a side and 64 million pixels/, message);
+        assert.equal((await state(page)).startPictures, 0, 'startPictures');
+        assertSamePicture(await pagePixels(page), expected, 'pixels()');
+      });
+    });
+  }
+
+  it('a 6000x6000 PNG is decoded without the page stopping and cut to the picture', async () => {
+    const start = { file: path.join(scratch, 'large.png'), bytes: await blankPng(6000, 6000), type: 'image/png' };
+    const expected = await render({ ...still, start: await writeBlackBmp(still) }, scratch);
+    await onPage(servedUrl(still), {}, async (page) => {
+      await waitReady(page);
+      await kGiveStart.dropped(page, start);
+      await page.waitForFunction(() => window.parqueta.startPictures === 1, { timeout: kReadyTimeoutMs });
+      await assertStill(page, still, expected);
+    });
+  });
+});
+
+// A black start picture of the still's size, for the renderer.
+async function writeBlackBmp({ width, height }) {
+  const file = path.join(scratch, 'black.bmp');
+  await writeFile(file, encodeBmp24({ width, height, rgba: new Uint8Array(width * height * 4) }));
+  return file;
+}
+
+// A start picture with every alpha from opaque to fully transparent, each over
+// colours that differ from pixel to pixel and row to row.
+function translucentPicture(width, height) {
+  const rgba = new Uint8Array(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const alpha = [0, 3, 128, 254, 255][(x + y) % 5];
+      rgba.set([(x * 9 + 200) & 255, (y * 17 + 100) & 255, (x * y + 50) & 255, alpha], (y * width + x) * 4);
+    }
+  }
+  return { width, height, rgba };
+}
+
+describe('a start picture with transparency', { timeout: kCaseTimeoutMs }, () => {
+  const still = { seed: '161803', width: 40, height: 30, ticks: 0 };
+  const kFormats = [
+    ['PNG', 'start.png', 'image/png', encodePng],
+    ['32-bit BMP', 'start32.bmp', 'image/bmp', encodeBmp32],
+  ];
+  for (const [format, fileName, type, encode] of kFormats) {
+    it(`${format}: its colours are used as stored, as parqueta-render --start uses a 32-bit BMP's`, async () => {
+      const picture = translucentPicture(37, 26);
+      const bmp = path.join(scratch, 'translucent.bmp');
+      await writeFile(bmp, encodeBmp32(picture));
+      const expected = await render({ ...still, start: bmp }, scratch);
+      const start = { file: path.join(scratch, fileName), bytes: encode(picture), type };
+      await writeFile(start.file, start.bytes);
+      await onPage(servedUrl(still), {}, async (page) => {
+        await waitReady(page);
+        await kGiveStart.dropped(page, start);
+        await page.waitForFunction(() => window.parqueta.startPictures === 1, { timeout: kReadyTimeoutMs });
+        await assertStill(page, still, expected);
       });
     });
   }
@@ -324,6 +570,7 @@ describe('a bad URL parameter is named on the page and nothing starts', { timeou
     { parameters: { seed: '1', width: 0, height: 8 }, culprit: 'width' },
     { parameters: { seed: '1', width: 8, height: 16385 }, culprit: 'height' },
     { parameters: { seed: '1', width: 8, height: 8, ticks: 10000001 }, culprit: 'ticks' },
+    { parameters: { seed: '1', width: 8192, height: 8192 }, culprit: 'width' },
   ];
   for (const { parameters, culprit } of kBad) {
     it(query(parameters), async () => {

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdir, mkdtemp, rm, symlink, writeFile } from 'node:fs/promises';
 import { request } from 'node:http';
+import { connect } from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -79,6 +80,49 @@ test('serves the folder\'s files and nothing else', async () => {
     if (type) assert.equal(response.type, type, rawPath);
     assert.doesNotMatch(response.body, /not to be served/, rawPath);
   }
+});
+
+// Sends bytes as they are and resolves to the status line of the answer ('' when
+// the connection closes without one).
+function rawRequest(bytes) {
+  return new Promise((resolve, reject) => {
+    const socket = connect({ host: '127.0.0.1', port });
+    let answer = '';
+    socket.on('data', (data) => { answer += data.toString('latin1'); });
+    socket.on('error', (error) => (error.code === 'ECONNRESET' ? resolve(answer.split('\r\n')[0]) : reject(error)));
+    socket.on('close', () => resolve(answer.split('\r\n')[0]));
+    socket.write(bytes);
+  });
+}
+
+test('answers every request, however malformed, and keeps serving', async () => {
+  const request = (line, headers = '') => `${line}\r\nHost: 127.0.0.1\r\n${headers}Connection: close\r\n\r\n`;
+  const table = [
+    [request('GET // HTTP/1.1'), 200],
+    [request('GET //index.html HTTP/1.1'), 200],
+    [request('GET ///../secret.txt HTTP/1.1'), 404],
+    [request('GET //127.0.0.2:1/x HTTP/1.1'), 404],
+    [request('HEAD // HTTP/1.1'), 200],
+    [request('GET http://example.com/ HTTP/1.1'), 200],
+    [request('GET http:// HTTP/1.1'), 400],
+    [request('GET * HTTP/1.1'), 400],
+    [request('GET /%00 HTTP/1.1'), 404],
+    [request('GET /%ZZ HTTP/1.1'), 404],
+    [request('GET /?%%% HTTP/1.1'), 200],
+    [request('OPTIONS * HTTP/1.1'), 405],
+    [request('BREW / HTTP/1.1'), 400],
+    [request('GET / HTTP/1.1', `X-Huge: ${'a'.repeat(100000)}\r\n`), 431],
+    [request(`GET /${'a'.repeat(100000)} HTTP/1.1`), 431],
+    ['not http at all\r\n\r\n', 400],
+  ];
+  for (const [bytes, status] of table) {
+    const line = await rawRequest(bytes);
+    assert.match(line, new RegExp(`^HTTP/1\\.1 ${status} `), JSON.stringify(bytes.slice(0, 40)));
+    assert.equal((await get('/')).status, 200, `still serving after ${JSON.stringify(bytes.slice(0, 40))}`);
+  }
+  // Through a client that keeps the connection open, as a browser does.
+  assert.equal((await get('//')).status, 200);
+  assert.equal((await get('/')).status, 200);
 });
 
 test('is read-only', async () => {

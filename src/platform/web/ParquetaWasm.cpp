@@ -56,6 +56,13 @@ PARQUETA_EXPORT(parqueta_collect) std::uint32_t parqueta_collect() {
   return static_cast<std::uint32_t>(Session().CollectChanges());
 }
 
+// A still's picture, shown once a band at a time: converts rows [top, bottom)
+// into the RGBA copy; then drops the changed areas left to collect.
+PARQUETA_EXPORT(parqueta_convert_rows) void parqueta_convert_rows(std::int32_t top, std::int32_t bottom) {
+  Session().ConvertRows(top, bottom);
+}
+PARQUETA_EXPORT(parqueta_forget_changes) void parqueta_forget_changes() { Session().ForgetChanges(); }
+
 PARQUETA_EXPORT(parqueta_changes) const parqueta::Rect* parqueta_changes() { return Session().Changes(); }
 PARQUETA_EXPORT(parqueta_rgba) const std::uint8_t* parqueta_rgba() { return Session().Rgba(); }
 PARQUETA_EXPORT(parqueta_width) std::int32_t parqueta_width() { return Session().Width(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/Colour.h"
 #include "engine/Random.h"
@@ -10,14 +11,7 @@ namespace parqueta::web {
 
 void WebSession::FreeDeleter::operator()(void* p) const { std::free(p); }
 
-void WebSession::Release() {
-  picture_.reset();
-  rgba_.reset();
-  pixels_.reset();
-}
-
 StartStatus WebSession::Start(std::uint64_t seed, int width, int height, std::optional<RgbaView> start) {
-  Release();
   if (width < 1 || height < 1 || width > kMaxWebDimension || height > kMaxWebDimension) {
     return StartStatus::BadSize;
   }
@@ -27,13 +21,17 @@ StartStatus WebSession::Start(std::uint64_t seed, int width, int height, std::op
     return StartStatus::BadStart;
   }
 
+  // The new pictures are made before the old ones go, so that a size that does
+  // not fit leaves the page its picture to go on with (and to start the next
+  // size from).
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  pixels_.reset(static_cast<Pixel*>(std::calloc(count, sizeof(Pixel))));
-  rgba_.reset(static_cast<std::uint32_t*>(std::malloc(count * sizeof(std::uint32_t))));
-  if (!pixels_ || !rgba_) {
-    Release();
-    return StartStatus::OutOfMemory;
-  }
+  std::unique_ptr<Pixel[], FreeDeleter> pixels(static_cast<Pixel*>(std::calloc(count, sizeof(Pixel))));
+  std::unique_ptr<std::uint32_t[], FreeDeleter> rgba(
+      static_cast<std::uint32_t*>(std::malloc(count * sizeof(std::uint32_t))));
+  if (!pixels || !rgba) return StartStatus::OutOfMemory;
+  picture_.reset();
+  pixels_ = std::move(pixels);
+  rgba_ = std::move(rgba);
   picture_ = std::make_unique<Picture>(width, height, pixels_.get(), width);
 
   // The renderer's order: the start picture first, then the seed and the set-up.
@@ -69,6 +67,17 @@ void WebSession::ConvertArea(const Rect& area) {
     // the saver's red-lowest layout with the alpha byte on top.
     for (int x = area.left; x < area.right; ++x) to[x] = ColourFromPixel(from[x]) | 0xFF000000u;
   }
+}
+
+void WebSession::ConvertRows(int top, int bottom) {
+  if (!picture_) return;
+  const int from = std::clamp(top, 0, picture_->Height());
+  const int to = std::clamp(bottom, from, picture_->Height());
+  ConvertArea(Rect{0, from, picture_->Width(), to});
+}
+
+void WebSession::ForgetChanges() {
+  if (picture_) picture_->ForgetChanges();
 }
 
 std::size_t WebSession::CollectChanges() {

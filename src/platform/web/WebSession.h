@@ -39,7 +39,7 @@ class WebSession {
  public:
   // Seeds the process-wide generator, makes a black picture (with the start
   // picture at its top left, cut to fit), and sets the pattern up, exactly in the
-  // order the renderer does. On failure the previous picture is gone.
+  // order the renderer does. On failure the previous picture stays as it was.
   StartStatus Start(std::uint64_t seed, int width, int height, std::optional<RgbaView> start);
 
   bool Started() const { return picture_ != nullptr; }
@@ -50,12 +50,18 @@ class WebSession {
   std::size_t CollectChanges();
   const Rect* Changes() const { return changes_.data(); }
 
+  // For a still shown once it is done: converts whole rows [top, bottom) of the
+  // picture into the RGBA copy (clamped to the picture), whatever changed, so
+  // the page can show a large picture a band at a time; then ForgetChanges
+  // drops the areas the ticks marked.
+  void ConvertRows(int top, int bottom);
+  void ForgetChanges();
+
   const std::uint8_t* Rgba() const { return reinterpret_cast<const std::uint8_t*>(rgba_.get()); }
   int Width() const { return picture_ ? picture_->Width() : 0; }
   int Height() const { return picture_ ? picture_->Height() : 0; }
 
  private:
-  void Release();
   void CopyStart(const RgbaView& start);
   void ConvertArea(const Rect& area);
 

@@ -62,3 +62,30 @@ export function encodeBmp24({ width, height, rgba }) {
   }
   return buffer;
 }
+
+// A bottom-up 32-bit BI_RGB BMP of the RGBA picture, its fourth byte the alpha
+// (which parqueta-render ignores).
+export function encodeBmp32({ width, height, rgba }) {
+  const stride = width * 4;
+  const buffer = Buffer.alloc(54 + stride * height);
+  buffer.write('BM', 0, 'latin1');
+  buffer.writeUInt32LE(buffer.length, 2);
+  buffer.writeUInt32LE(54, 10);
+  buffer.writeUInt32LE(40, 14);
+  buffer.writeInt32LE(width, 18);
+  buffer.writeInt32LE(height, 22);
+  buffer.writeUInt16LE(1, 26);
+  buffer.writeUInt16LE(32, 28);
+  buffer.writeUInt32LE(stride * height, 34);
+  for (let y = 0; y < height; ++y) {
+    let to = 54 + (height - 1 - y) * stride;
+    let from = y * width * 4;
+    for (let x = 0; x < width; ++x, to += 4, from += 4) {
+      buffer[to] = rgba[from + 2];
+      buffer[to + 1] = rgba[from + 1];
+      buffer[to + 2] = rgba[from];
+      buffer[to + 3] = rgba[from + 3];
+    }
+  }
+  return buffer;
+}

@@ -5,7 +5,8 @@
 // How long the page may take to show a picture.
 export const kReadyTimeoutMs = 20000;
 
-export async function openPage(browser, url, { allowedPrefix, viewport, timezone, mediaFeatures } = {}) {
+// onNewDocument: a function run in the page before its own scripts.
+export async function openPage(browser, url, { allowedPrefix, viewport, timezone, mediaFeatures, onNewDocument } = {}) {
   const page = await browser.newPage();
   const problems = [];
   page.on('console', (message) => {
@@ -32,6 +33,7 @@ export async function openPage(browser, url, { allowedPrefix, viewport, timezone
       }
     }).observe({ type: 'longtask' });
   });
+  if (onNewDocument) await page.evaluateOnNewDocument(onNewDocument);
   if (viewport) await page.setViewport(viewport);
   if (timezone) await page.emulateTimezone(timezone);
   if (mediaFeatures) await page.emulateMediaFeatures(mediaFeatures);

@@ -1,6 +1,6 @@
 // A PNG reader for what a canvas saves: 8-bit RGB or RGBA, not interlaced,
 // chunk checksums verified. Node's zlib is all it needs.
-import { crc32, inflateSync } from 'node:zlib';
+import { crc32, createDeflate, deflateSync, inflateSync } from 'node:zlib';
 
 const kSignature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
 
@@ -81,4 +81,51 @@ export function decodePng(bytes, what = 'PNG') {
     rgba[p * 4 + 3] = channels === 4 ? rows[from + 3] : 255;
   }
   return { width, height, rgba, hasAlpha: channels === 4 };
+}
+
+function chunk(type, data) {
+  const bytes = Buffer.alloc(12 + data.length);
+  bytes.writeUInt32BE(data.length, 0);
+  bytes.write(type, 4, 'latin1');
+  data.copy(bytes, 8);
+  bytes.writeUInt32BE(crc32(bytes.subarray(4, 8 + data.length)), 8 + data.length);
+  return bytes;
+}
+
+// An 8-bit RGBA PNG of the picture, alpha kept. compressedRows, when given,
+// stands for the image data (a small file claiming a huge size).
+export function encodePng({ width, height, rgba }, { compressedRows } = {}) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 6;
+  let data = compressedRows;
+  if (!data) {
+    const rows = Buffer.alloc((width * 4 + 1) * height);
+    for (let y = 0; y < height; ++y) {
+      Buffer.from(rgba.buffer, rgba.byteOffset + y * width * 4, width * 4).copy(rows, y * (width * 4 + 1) + 1);
+    }
+    data = deflateSync(rows);
+  }
+  return Buffer.concat([kSignature, chunk('IHDR', header), chunk('IDAT', data), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// A transparent black PNG of any size, compressed row by row: a small file
+// that decodes to a large picture.
+export async function blankPng(width, height) {
+  const deflate = createDeflate({ level: 9 });
+  const parts = [];
+  deflate.on('data', (part) => parts.push(part));
+  const ended = new Promise((resolve, reject) => {
+    deflate.on('end', resolve);
+    deflate.on('error', reject);
+  });
+  const row = Buffer.alloc(width * 4 + 1);
+  for (let y = 0; y < height; ++y) {
+    if (!deflate.write(row)) await new Promise((resolve) => deflate.once('drain', resolve));
+  }
+  deflate.end();
+  await ended;
+  return encodePng({ width, height }, { compressedRows: Buffer.concat(parts) });
 }
