@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <time.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace parqueta::linux {
@@ -17,6 +18,10 @@ SessionBusPtr OpenSessionBus(std::string& why) {
   sd_bus* raw = nullptr;
   const int opened = sd_bus_open_user(&raw);
   SessionBusPtr bus(raw);
+  if (opened == -ENOMEDIUM) {
+    why = "no session bus: neither DBUS_SESSION_BUS_ADDRESS nor XDG_RUNTIME_DIR is set";
+    return nullptr;
+  }
   if (opened < 0) {
     why = std::string("no session bus: ") + std::strerror(-opened);
     return nullptr;
