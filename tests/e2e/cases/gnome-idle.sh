@@ -31,6 +31,8 @@ gn_idle_probe_start() {
 # gn_probe_said N WORD: the probe's Nth change is WORD.
 gn_probe_said() { [[ $(grep -E '^(idle|active) ' "$T/probe.out" | sed -n "${1}p" | cut -d' ' -f1) == "$2" ]]; }
 
+gn_pid_gone() { ! kill -0 "$1" 2> /dev/null; }
+
 # gn_fake_session_manager_start FLAGS: fakesessionmanager.py on Mutter's bus,
 # inhibiting what FLAGS says, once it owns its name.
 gn_fake_session_manager_start() {
@@ -41,7 +43,7 @@ gn_fake_session_manager_start() {
 }
 gn_fake_session_manager_stop() {
   kill -TERM "$FAKE" 2> /dev/null
-  wait_until 5 eval '! kill -0 "$FAKE" 2> /dev/null' || fail "the fake session manager does not end"
+  wait_until 5 gn_pid_gone "$FAKE" || fail "the fake session manager does not end"
 }
 
 # case_gn_idle_monitor: watching for 2 s of no input, the probe hears "idle"
@@ -88,3 +90,70 @@ case_gn_idle_inhibitors() {
   done
 }
 e2e_case --on gnome gnome_idle_inhibitors case_gn_idle_inhibitors
+
+# gn_idle_savers: the savers the watcher runs now (its children running /s).
+gn_idle_savers() { pgrep -P "$WATCHER" -f -- '(^| )/s( |$)'; }
+gn_idle_saver_running() { [[ -n $(gn_idle_savers) ]]; }
+gn_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# gn_idle_saver_after SINCE: waits for the watcher's saver; it must come once
+# the user has been idle 2 s since SINCE (ms), not before; SAVER is its pid.
+gn_idle_saver_after() {
+  local since=$1 took
+  wait_until 8 gn_idle_saver_running || fail "no saver 8 s into idleness; stderr: $(cat "$T/err")"
+  took=$(($(gn_ms) - since))
+  ((took >= 1800)) || fail "the saver started $took ms after the last input, not 2 s"
+  SAVER=$(gn_idle_savers | head -n 1)
+  sleep 1
+  kill -0 "$SAVER" 2> /dev/null || fail "the saver did not stay: $(cat "$T/err")"
+  note "ok: the saver started $took ms after the last input"
+}
+
+# gn_idle_click_ends_saver: a click ends the saver, not the watcher.
+gn_idle_click_ends_saver() {
+  gn_input click 1 || fail "could not click"
+  wait_until "$E2E_WAIT" gn_pid_gone "$SAVER" || fail "the click did not end the saver"
+  kill -0 "$WATCHER" 2> /dev/null || fail "the watcher ended with its saver: $(cat "$T/err")"
+  note "ok: the click ended the saver, the watcher goes on"
+}
+
+# case_gn_idle_watcher: parqueta --idle 2s as the session's screen saver: it
+# says it uses GNOME's idle monitor; the saver starts after 2 s of no input;
+# a click ends it; it starts again after the next 2 s; while the session
+# manager says something inhibits idleness it does not start; SIGTERM ends
+# the watcher with status 0 and leaves no process. Skipped by a program
+# without the watcher.
+case_gn_idle_watcher() {
+  if ! "$E2E_PARQUETA" --help 2>&1 | grep -q -- '--idle'; then
+    note "skipped: this parqueta has no --idle"
+    return 0
+  fi
+  local last
+  last=$(gn_ms)
+  gn_user_start "$T/out" "$T/err" env WAYLAND_DISPLAY="$WAYLAND_DISPLAY" "$E2E_PARQUETA" --idle 2s --verbose
+  local watcherShell=$BG_SHELL
+  WATCHER=$(child_of "$BG")
+  [[ -n $WATCHER ]] || fail "the watcher did not start: $(cat "$T/err")"
+  e2e_track "$WATCHER"
+  wait_until 5 grep -q 'org.gnome.Mutter.IdleMonitor' "$T/err" ||
+    fail "--verbose does not name GNOME's idle monitor: $(cat "$T/err")"
+  gn_idle_saver_after "$last"
+  last=$(gn_ms)
+  gn_idle_click_ends_saver
+  gn_idle_saver_after "$last"
+  # The session manager is up before the next idle period begins.
+  gn_fake_session_manager_start 8
+  last=$(gn_ms)
+  gn_idle_click_ends_saver
+  sleep 5
+  ! gn_idle_saver_running || fail "the saver started while the session manager inhibits idleness"
+  grep -qx 'IsInhibited 8' "$T/fake.out" || fail "the watcher did not ask the session manager"
+  note "ok: no saver in $((($(gn_ms) - last) / 1000)) s of idleness while inhibited"
+  gn_fake_session_manager_stop
+  kill -TERM "$WATCHER"
+  local status=0
+  wait "$watcherShell" || status=$?
+  ((status == 0)) || fail "SIGTERM ended the watcher with $status: $(cat "$T/err")"
+  [[ -z $(pgrep -f -- "$E2E_PARQUETA") ]] || fail "processes left: $(pgrep -a -f -- "$E2E_PARQUETA")"
+}
+e2e_case --on gnome gnome_idle_watcher case_gn_idle_watcher
