@@ -126,6 +126,19 @@ TEST_F(SessionBusIdleTest, InputBeforeTheActiveWatchWasAddedCountsAsActive) {
   EXPECT_TRUE(Called(*fake_, "RemoveWatch 11"));
 }
 
+TEST_F(SessionBusIdleTest, TheMonitorLeavingTheBusEndsTheLoopAndLaterWatches) {
+  ASSERT_TRUE(fake_->ServeIdleMonitor());
+  auto source = ConnectMonitor();
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(source->Watch(2000ms).Succeeded());
+  fake_->LeaveIdleMonitor();
+  SaverLoop loop;
+  EXPECT_EQ(loop.Run(*source, [] { return false; }, {}, Clock::now() + 5s), SaverLoop::Ended::ConnectionLost);
+  const Outcome watched = source->Watch(2000ms);
+  EXPECT_FALSE(watched.Succeeded());
+  EXPECT_NE(watched.Error().find("left the session bus"), std::string::npos) << watched.Error();
+}
+
 TEST_F(SessionBusIdleTest, TheSessionManagerIsAskedForIdleInhibitorsOnly) {
   std::string why;
   auto alone = ConnectSessionInhibitors(why);

@@ -201,6 +201,11 @@ bool FakeDesktopServices::ServeSessionManager(uint32_t inhibitedFlags) {
   return sd_bus_request_name(bus_, "org.gnome.SessionManager", 0) >= 0;
 }
 
+void FakeDesktopServices::LeaveIdleMonitor() {
+  std::lock_guard<std::mutex> hold(lock_);
+  sd_bus_release_name(bus_, "org.gnome.Mutter.IdleMonitor");
+}
+
 void FakeDesktopServices::FireWatch(uint32_t id) {
   std::lock_guard<std::mutex> hold(lock_);
   sd_bus_message* signal = nullptr;

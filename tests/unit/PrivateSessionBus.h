@@ -56,6 +56,8 @@ class FakeDesktopServices {
 
   bool ServeIdleMonitor();
   bool ServeSessionManager(uint32_t inhibitedFlags);
+  // The idle monitor's name is given up, as when Mutter ends.
+  void LeaveIdleMonitor();
   // WatchFired(id) from the idle monitor to the client that added watches.
   void FireWatch(uint32_t id);
 

@@ -21,6 +21,16 @@ std::unique_ptr<MutterIdleMonitor> MutterIdleMonitor::Connect(SessionBusPtr bus,
     why = "org.gnome.Mutter.IdleMonitor does not answer: " + callWhy;
     return nullptr;
   }
+  sd_bus_slot* slot = nullptr;
+  if (sd_bus_add_match(monitor->bus_.get(), &slot,
+                       "type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
+                       "interface='org.freedesktop.DBus',member='NameOwnerChanged',"
+                       "arg0='org.gnome.Mutter.IdleMonitor'",
+                       &MutterIdleMonitor::OnOwnerChanged, monitor.get()) < 0) {
+    why = "cannot follow org.gnome.Mutter.IdleMonitor on the session bus";
+    return nullptr;
+  }
+  monitor->ownerChanged_.reset(slot);
   const Outcome followed = monitor->FollowOwner();
   if (!followed.Succeeded()) {
     why = followed.Error();
@@ -81,8 +91,17 @@ int MutterIdleMonitor::OnWatchFired(sd_bus_message* message, void* self, sd_bus_
   return 0;
 }
 
+int MutterIdleMonitor::OnOwnerChanged(sd_bus_message* message, void* self, sd_bus_error* /*error*/) {
+  const char* name = nullptr;
+  const char* oldOwner = nullptr;
+  const char* newOwner = nullptr;
+  if (sd_bus_message_read(message, "sss", &name, &oldOwner, &newOwner) < 0 || newOwner == nullptr) return 0;
+  if (*newOwner == '\0') static_cast<MutterIdleMonitor*>(self)->monitorGone_ = true;
+  return 0;
+}
+
 bool MutterIdleMonitor::DispatchPending() {
-  if (!ProcessBus(bus_.get())) return false;
+  if (!ProcessBus(bus_.get()) || monitorGone_) return false;
   if (activeWatchWanted_) {
     activeWatchWanted_ = false;
     if (!AddUserActiveWatch().Succeeded()) return false;

@@ -30,6 +30,7 @@ class MutterIdleMonitor final : public IdleSource {
  private:
   explicit MutterIdleMonitor(SessionBusPtr bus) : bus_(std::move(bus)) {}
   static int OnWatchFired(sd_bus_message* message, void* self, sd_bus_error* error);
+  static int OnOwnerChanged(sd_bus_message* message, void* self, sd_bus_error* error);
   Outcome FollowOwner();
   Outcome AddUserActiveWatch();
   void RemoveWatch(uint32_t& id);
@@ -38,6 +39,9 @@ class MutterIdleMonitor final : public IdleSource {
   // The monitor's unique name: only its signals count.
   std::string owner_;
   BusSlotPtr watchFired_;
+  BusSlotPtr ownerChanged_;
+  // The monitor left the bus (Mutter ended): no watch of ours will fire.
+  bool monitorGone_ = false;
   uint32_t idleWatch_ = 0;
   uint32_t activeWatch_ = 0;
   // The idle watch fired: the user-active watch is added once sd-bus has
