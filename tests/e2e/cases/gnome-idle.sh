@@ -5,7 +5,7 @@
 # its bus (the bus takes no one else). tools/idleprobe drives the session-bus
 # sources alone; the last case runs the watcher itself, parqueta --idle.
 
-GN_TOOLS_DIR() { echo "$E2E_WORK/gnome-tools"; }
+gn_tools_dir() { echo "$E2E_WORK/gnome-tools"; }
 
 # gn_user_start OUT ERR CMD...: CMD as Mutter's user in the background, at
 # most a minute; BG is its pid (a signal goes to CMD itself), BG_SHELL the
@@ -36,7 +36,7 @@ gn_pid_gone() { ! kill -0 "$1" 2> /dev/null; }
 # gn_fake_session_manager_start FLAGS: fakesessionmanager.py on Mutter's bus,
 # inhibiting what FLAGS says, once it owns its name.
 gn_fake_session_manager_start() {
-  gn_user_start "$T/fake.out" "$T/fake.err" "$GN_PYTHON" "$(GN_TOOLS_DIR)/fakesessionmanager.py" "$1"
+  gn_user_start "$T/fake.out" "$T/fake.err" "$GN_PYTHON" "$(gn_tools_dir)/fakesessionmanager.py" "$1"
   FAKE=$BG
   wait_until 10 grep -q '^ready$' "$T/fake.out" ||
     fail "the fake session manager did not start: $(cat "$T/fake.err")"
