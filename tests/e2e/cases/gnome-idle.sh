@@ -2,7 +2,7 @@
 # The idle watcher on GNOME (lib/driver-gnome.sh): Mutter's idle monitor on
 # its session bus tells when the user has been idle, the session manager
 # whether something inhibits it. Everything here runs as Mutter's user, on
-# its bus (the bus takes no one else). tools/idleprobe drives the session-bus
+# its bus (its D-Bus APIs take calls from that user only). tools/idleprobe drives the session-bus
 # sources alone; the last case runs the watcher itself, parqueta --idle.
 
 gn_tools_dir() { echo "$E2E_WORK/gnome-tools"; }
