@@ -10,8 +10,10 @@
 # Executed directly (bash scripts/lib/deps.sh PURPOSE...) it installs at once.
 
 # Building and unit-testing Parqueta on Linux (strace: the durable-write test;
-# libwayland-dev brings wayland-scanner, which makes the protocols' client code).
-DEPS_CORE=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev
+# libwayland-dev brings wayland-scanner, which makes the protocols' client code;
+# libsystemd-dev: sd-bus, the idle watcher's session bus; dbus-daemon: a
+# private bus for its unit tests).
+DEPS_CORE=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev libsystemd-dev dbus-daemon
   libx11-dev libxext-dev libxrandr-dev libxft-dev libfontconfig-dev libxkbcommon-dev strace
   libwayland-dev wayland-protocols)
 # parqueta-render's videos: FFmpeg's libraries (libx264, libvpx and FFV1 come

@@ -112,6 +112,7 @@ for driver in "${drivers[@]}"; do
     E2E_PARQUETA=$build_root/$x11_tree/src/platform/linux/parqueta
     # The probe comes from the release tree: the libcxx tree builds none.
     E2E_XPROBE=$build_root/release/tests/e2e/tools/xprobe
+    E2E_IDLEPROBE=$build_root/release/tests/e2e/tools/idleprobe
     E2E_BUILD_ROOT=$build_root
     if ! driver_setup; then
       echo "e2e: the $driver driver could not be set up" >&2

@@ -53,9 +53,9 @@ driver_setup() {
   "$GN_PYTHON" -c 'import gi; gi.require_version("Gio", "2.0")' 2> /dev/null ||
     { echo "gnome driver: no python3-gi (scripts/lib/deps.sh gnome)" >&2; return 1; }
   unset WAYLAND_DISPLAY
-  # The input helper runs as Mutter's user: a copy it can read.
+  # The helpers run as Mutter's user: copies it can read.
   mkdir -p "$E2E_WORK/gnome-tools"
-  cp "$E2E_DIR/tools/mutterinput.py" "$E2E_WORK/gnome-tools/"
+  cp "$E2E_DIR/tools/mutterinput.py" "$E2E_DIR/tools/fakesessionmanager.py" "$E2E_WORK/gnome-tools/"
   chmod 755 "$E2E_WORK" "$E2E_WORK/gnome-tools"
   chmod 644 "$E2E_WORK/gnome-tools/"*.py
   trap 'gn_compositor_stop' EXIT
