@@ -189,15 +189,30 @@ TEST_F(RenderCliTest, PicturesBeyondFFmpegsFrameSizeAreRefusedBeforeRendering) {
   }
 }
 
-TEST_F(RenderCliTest, AFolderInTheVideosPlaceIsRefusedBeforeRendering) {
-  std::filesystem::create_directory(File("v.mp4"));
-  // Long enough that a check only at the end would time the test out.
-  const RenderRun run = Render({"--width", "1920", "--height", "1080", "--ticks", "10000000",
-                                "--seed", "1", "--video", "{dir}/v.mp4"});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("v.mp4': it is a folder"), std::string::npos) << run.err;
-  EXPECT_EQ(work_.Names(), std::vector<std::string>{"v.mp4"});
-  EXPECT_TRUE(std::filesystem::is_empty(File("v.mp4")));
+TEST_F(RenderCliTest, AFolderInAnOutputsPlaceIsRefusedBeforeRendering) {
+  for (const std::string folder : {"v.mp4", "last.png"}) {
+    TempFolder work;
+    std::filesystem::create_directory(work / folder);
+    // Long enough that a check only at the end would time the test out.
+    const RenderRun run = Render({"--width", "1920", "--height", "1080", "--ticks", "10000000",
+                                  "--seed", "1", "--video", work.Path().string() + "/v.mp4",
+                                  "--out", work.Path().string() + "/last.png"});
+    EXPECT_EQ(run.exitCode, 1) << folder;
+    EXPECT_NE(run.err.find(folder + "': it is a folder"), std::string::npos) << run.err;
+    EXPECT_EQ(work.Names(), std::vector<std::string>{folder});
+    EXPECT_TRUE(std::filesystem::is_empty(work / folder));
+  }
+}
+
+TEST_F(RenderCliTest, NamesNearTheLengthLimitAreWritten) {
+  // 250 bytes each: valid names, whose temporaries must be cut to fit beside them.
+  const std::string video = std::string(246, 'v') + ".mp4";
+  const std::string still = std::string(246, 's') + ".png";
+  const RenderRun run = Render({"--width", "32", "--height", "24", "--ticks", "5", "--seed", "2",
+                                "--video", "{dir}/" + video, "--out", "{dir}/" + still});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(work_.Names(), (std::vector<std::string>{still, video}));
+  EXPECT_EQ(DecodeVideo(File(video)).frames, 5);
 }
 
 TEST(VideoWriterTest, NothingIsLeftWithoutFinish) {

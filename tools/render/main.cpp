@@ -19,6 +19,7 @@
 #include "RenderOptions.h"
 #include "StopSignal.h"
 #include "VideoWriter.h"
+#include "common/AtomicFile.h"
 #include "common/BmpFile.h"
 #include "common/PictureFile.h"
 #include "common/ReadFile.h"
@@ -60,6 +61,23 @@ Outcome LoadStart(const std::string& path, Picture& picture) {
   return Outcome::Ok();
 }
 
+// Whether a file can be written under the name: its folder is there, it is not
+// a folder itself, and a temporary file can be made beside it (which is removed
+// again at once).
+Outcome CheckOutputPlace(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.parent_path();
+  std::error_code ignored;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ignored)) {
+    return Outcome::Fail("cannot write " + QuotedPath(path) + ": there is no folder " +
+                         QuotedPath(folder));
+  }
+  if (std::filesystem::is_directory(path, ignored)) {
+    return Outcome::Fail("cannot write " + QuotedPath(path) + ": it is a folder");
+  }
+  const auto trial = PendingFile::Create(path);
+  return trial.Succeeded() ? Outcome::Ok() : Outcome::Fail(trial.Error());
+}
+
 int Run(std::span<const std::string_view> arguments) {
   const auto parsed = ParseRenderOptions(arguments);
   if (!parsed.Succeeded()) {
@@ -84,16 +102,14 @@ int Run(std::span<const std::string_view> arguments) {
       }
     }
   }
+  // Every output is tried before the first tick: a problem with one would
+  // otherwise show only after the whole render (and after the video is in place).
   if (!options.outPath.empty()) {
-    const std::filesystem::path outFolder = std::filesystem::path(options.outPath).parent_path();
-    std::error_code ignored;
-    if (!outFolder.empty() && !std::filesystem::is_directory(outFolder, ignored)) {
-      PrintError("cannot write " + Quoted(options.outPath) + ": there is no folder " +
-                 QuotedPath(outFolder));
+    if (const Outcome place = CheckOutputPlace(options.outPath); !place.Succeeded()) {
+      PrintError(place.Error());
       return kExitFileError;
     }
   }
-
   if (options.video) {
     std::error_code ignored;
     if (std::filesystem::is_directory(options.video->path, ignored)) {
