@@ -285,7 +285,12 @@ std::string RenderUsage() {
   }
   video +=
       "FFmpeg takes frames with (width + 128) x (height + 128) below 268435456 (up to\n"
-      "16384 x 16128, or 16128 x 16384): larger pictures are refused before rendering.\n";
+      "16384 x 16128, or 16128 x 16384): larger pictures are refused before rendering.\n"
+      "Above 1920 x 1088 the encoders look fewer frames ahead, so that memory grows\n"
+      "about with the size; a video that would need more memory than is available\n"
+      "(MemAvailable, or ulimit -v where lower) is refused before rendering too, with\n"
+      "both figures. .mp4 and .webm are tagged BT.709 (primaries, transfer, matrix)\n"
+      "in limited range, .mkv BT.709 primaries with the sRGB transfer.\n";
 #ifndef PARQUETA_HAVE_VIDEO
   video += "This build of parqueta-render has no video support: --video fails.\n";
 #endif

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "AvailableMemory.h"
 #include "ProgressLine.h"
 #include "RenderOptions.h"
 #include "StopSignal.h"
@@ -100,6 +101,16 @@ int Run(std::span<const std::string_view> arguments) {
         PrintError(check.Error());
         return kExitUsage;
       }
+    }
+    // Refused now rather than killed part-way for want of memory.
+    const std::uint64_t needed =
+        VideoWriter::ExpectedMemory(format, options.width, options.height);
+    if (const auto available = FindAvailableMemory(); available && needed > available->bytes) {
+      PrintError("--video: a " + std::to_string(options.width) + " x " +
+                 std::to_string(options.height) + " " + std::string(format.extension) +
+                 " needs about " + MemoryText(needed) + " of memory, more than the " +
+                 MemoryText(available->bytes) + " " + available->source);
+      return kExitUsage;
     }
   }
   // Every output is tried before the first tick: a problem with one would
