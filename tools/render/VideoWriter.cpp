@@ -52,6 +52,9 @@ EncoderPlan PlanEncoder(const VideoFormat& format, int width, int height) {
   // libvpx takes at most 16 threads, and more than the cores only cost memory.
   plan.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
   const double scale = std::max(1.0, static_cast<double>(width) * height / kFullHdPixels);
+  // Each thread works on a frame (or more) of its own: above 3840 x 2176 four
+  // are plenty, and more would only multiply the memory of such frames.
+  if (scale > 4) plan.threads = std::min(plan.threads, 4);
   const auto shrink = [&](int full, int least) {
     return std::max(least, static_cast<int>(full / scale));
   };
@@ -77,6 +80,8 @@ constexpr double kX264PerLookahead = 3.5;
 constexpr double kVpxFixed = 60;
 constexpr double kVpxPerLookahead = 3;
 constexpr double kFfv1Fixed = 160;
+constexpr int kMeasuredThreads = 2;
+constexpr double kPerFurtherThread = 8;
 
 // Sets the encoder's options for the format, the quality and the plan.
 Outcome SetEncoderOptions(const VideoFormat& format, int quality, const EncoderPlan& plan,
@@ -225,6 +230,8 @@ std::uint64_t VideoWriter::ExpectedMemory(const VideoFormat& format, int width, 
   } else {
     bytesPerPixel += kFfv1Fixed;
   }
+  // The figures are for two threads: about a frame more for each further one.
+  bytesPerPixel += kPerFurtherThread * std::max(0, plan.threads - kMeasuredThreads);
   constexpr double kLibraries = 60e6;  // the program and FFmpeg's libraries
   return static_cast<std::uint64_t>(kLibraries + pixels * bytesPerPixel);
 }
