@@ -64,8 +64,11 @@ for signal in INT TERM HUP QUIT PIPE; do
   expected=$((128 + $(kill -l "$signal")))
   ((status == expected)) || fail "SIG$signal: exit status $status, expected $expected"
   left=$(ls -A "$folder")
-  [[ -z $left ]] || fail "SIG$signal: left behind: $left"
-  echo "SIG$signal: status $status, folder empty"
+  if [[ -z $left ]]; then
+    echo "SIG$signal: status $status, folder empty"
+  else
+    fail "SIG$signal: left behind: $left"
+  fi
 done
 
 # Under nohup the hang-up is no reason to stop; SIGTERM still is.
