@@ -1,6 +1,8 @@
 #include "AtomicFile.h"
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -31,6 +33,46 @@ std::string RandomSuffix() {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(generator()));
   return text;
+}
+
+// The longest name the folder takes, in the units of a native path (bytes on
+// POSIX, UTF-16 units on Windows).
+std::size_t NameLimit([[maybe_unused]] const std::filesystem::path& folder) {
+  constexpr std::size_t kUsualLimit = 255;
+#ifdef _WIN32
+  return kUsualLimit;
+#else
+  const long limit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : kUsualLimit;
+#endif
+}
+
+// Whether a native string may be cut before position at: not inside a UTF-8
+// sequence or a UTF-16 surrogate pair.
+bool IsCharacterStart(const std::filesystem::path::string_type& text, std::size_t at) {
+  const auto unit = static_cast<std::uint32_t>(text[at]);
+  if constexpr (sizeof(text[0]) == 1) return (unit & 0xC0) != 0x80;
+  return unit < 0xDC00 || unit > 0xDFFF;
+}
+
+// "." + the target's name + ".tmp-" + the suffix, with the target's name cut
+// (between two characters) where the whole would pass the folder's limit: a
+// name that is itself near the limit must still get a temporary beside it.
+std::filesystem::path TemporaryName(const std::filesystem::path& targetName, const std::string& suffix,
+                                    std::size_t limit) {
+  using Native = std::filesystem::path::string_type;
+  const std::string tail = ".tmp-" + suffix;
+  Native name = targetName.native();
+  const std::size_t room = limit > tail.size() + 1 ? limit - tail.size() - 1 : 0;
+  if (name.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && !IsCharacterStart(name, cut)) --cut;
+    name.resize(cut);
+  }
+  Native whole(1, '.');
+  whole += name;
+  whole.append(tail.begin(), tail.end());
+  return std::filesystem::path(std::move(whole));
 }
 
 Outcome Failure(const std::filesystem::path& path, const std::string& reason) {
@@ -67,12 +109,9 @@ Result<PendingFile> PendingFile::Create(const std::filesystem::path& target) {
   fs::path temporary;
   UniqueFile file;
   int openError = 0;
+  const std::size_t nameLimit = NameLimit(target.parent_path());
   for (int attempt = 0; attempt < kAttempts && !file; ++attempt) {
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".tmp-";
-    name += RandomSuffix();
-    temporary = target.parent_path() / name;
+    temporary = target.parent_path() / TemporaryName(target.filename(), RandomSuffix(), nameLimit);
     errno = 0;
     file = CreateNewFile(temporary);
     openError = errno;

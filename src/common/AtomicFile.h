@@ -20,7 +20,9 @@ Outcome WriteFileAtomically(const std::filesystem::path& path, std::span<const s
 
 // The same guarantee for a file written bit by bit, possibly by another library
 // through TemporaryPath(): a new file under a hidden temporary name beside the
-// target, which takes the target's name only in Commit(). Anything that ends it
+// target, which takes the target's name only in Commit(). The temporary name is
+// the target's with a prefix and a suffix, the target's part cut short where
+// the whole would be longer than the folder takes. Anything that ends it
 // otherwise (an error, an early return, an exception) removes it.
 class PendingFile {
  public:

@@ -30,6 +30,11 @@ struct DecodedVideo {
   int height = 0;
   AVRational frameRate{0, 1};
   double seconds = 0;  // the container's duration
+  // The colour tags, in FFmpeg's (and ffprobe's) words: "bt709", "tv", ...
+  std::string primaries;
+  std::string transfer;
+  std::string matrix;
+  std::string range;
   std::int64_t frames = 0;
   std::map<std::int64_t, std::vector<Pixel>> kept;  // frame number -> rows top to bottom
 };
@@ -69,6 +74,12 @@ inline DecodedVideo DecodeVideo(const std::filesystem::path& path,
   video.height = stream->codecpar->height;
   video.pixelFormat = av_get_pix_fmt_name(static_cast<AVPixelFormat>(stream->codecpar->format));
   video.frameRate = stream->avg_frame_rate;
+  const AVCodecParameters& parameters = *stream->codecpar;
+  const auto name = [](const char* text) { return std::string(text != nullptr ? text : "?"); };
+  video.primaries = name(av_color_primaries_name(parameters.color_primaries));
+  video.transfer = name(av_color_transfer_name(parameters.color_trc));
+  video.matrix = name(av_color_space_name(parameters.color_space));
+  video.range = name(av_color_range_name(parameters.color_range));
   video.seconds = static_cast<double>(input->duration) / AV_TIME_BASE;
 
   Owned<AVPacket> packet(av_packet_alloc());
@@ -84,6 +95,14 @@ inline DecodedVideo DecodeVideo(const std::filesystem::path& path,
         converter.reset(sws_getContext(
             frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
             frame->height, AV_PIX_FMT_BGR0, SWS_POINT | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+        // YUV as its tags say (swscale numbers the matrices as FFmpeg's tags do).
+        if (frame->colorspace != AVCOL_SPC_RGB) {
+          const int matrix =
+              frame->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : frame->colorspace;
+          sws_setColorspaceDetails(converter.get(), sws_getCoefficients(matrix),
+                                   frame->color_range == AVCOL_RANGE_JPEG,
+                                   sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+        }
         std::uint8_t* target[] = {reinterpret_cast<std::uint8_t*>(pixels.data())};
         const int targetStride[] = {frame->width * 4};
         sws_scale(converter.get(), frame->data, frame->linesize, 0, frame->height, target,

@@ -97,6 +97,39 @@ TEST(AtomicFileTest, ReadOnlyFolderFailsAndKeepsTheOldFile) {
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"picture.bmp"});
 }
 
+// A name near the folder's limit of 255 bytes is valid, and so must its
+// temporary be: the target's part of it is cut, between two characters.
+TEST(AtomicFileTest, NamesNearTheLengthLimitAreWritten) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the whole path would pass MAX_PATH there";
+#endif
+  std::string accented;
+  for (int i = 0; i < 123; ++i) accented += "\xC3\xA9";  // U+00E9, two bytes in UTF-8
+  for (const std::string& name : {std::string(246, 'a') + ".png", std::string(251, 'b') + ".bmp",
+                                  accented + ".png"}) {
+    ASSERT_EQ(name.size() >= 250 && name.size() <= 255, true) << name.size();
+    TempFolder folder;
+    const fs::path target = folder / name;
+    const Outcome status = WriteFileAtomically(target, kNewContents);
+    ASSERT_TRUE(status.Succeeded()) << status.Error();
+    EXPECT_EQ(ReadWholeFile(target), kNewContents);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
+
+    auto pending = PendingFile::Create(target);
+    ASSERT_TRUE(pending.Succeeded()) << pending.Error();
+    const std::string temporary = pending.Value().TemporaryPath().filename().string();
+    EXPECT_LE(temporary.size(), 255u);
+    EXPECT_EQ(temporary.front(), '.');
+    EXPECT_EQ(temporary.substr(1, 10), name.substr(0, 10));
+    // Cut between two characters: no lone lead byte of a UTF-8 sequence before ".tmp-".
+    const std::size_t tail = temporary.rfind(".tmp-");
+    ASSERT_NE(tail, std::string::npos);
+    EXPECT_NE(static_cast<unsigned char>(temporary[tail - 1]), 0xC3u) << temporary;
+    EXPECT_TRUE(pending.Value().Commit().Succeeded());
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
+  }
+}
+
 TEST(ReadFileTest, ReadsTheWholeFile) {
   TempFolder folder;
   Bytes big(200'000);  // more than one chunk

@@ -62,8 +62,10 @@ class RenderCliTest : public ::testing::Test {
   }
 
   // "{dir}" in an argument stands for the work folder.
-  RenderRun Render(const std::vector<std::string>& arguments) {
-    std::string command = ShellQuoted(PARQUETA_RENDER_BIN);
+  // shellFirst: a shell command run before it in the same shell, such as a ulimit.
+  RenderRun Render(const std::vector<std::string>& arguments, const std::string& shellFirst = {}) {
+    std::string command = shellFirst.empty() ? std::string() : shellFirst + "; ";
+    command += ShellQuoted(PARQUETA_RENDER_BIN);
     for (std::string argument : arguments) {
       if (const auto at = argument.find("{dir}"); at != std::string::npos) {
         argument.replace(at, 5, work_.Path().string());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -13,6 +15,9 @@
 #include "../support/VideoDecoder.h"
 #include "RenderRunner.h"
 #include "common/BmpFile.h"
+#include "common/PictureFile.h"
+#include "engine/Colour.h"
+#include "render/AvailableMemory.h"
 #include "engine/Picture.h"
 #include "render/VideoFormat.h"
 #include "render/VideoWriter.h"
@@ -189,15 +194,156 @@ TEST_F(RenderCliTest, PicturesBeyondFFmpegsFrameSizeAreRefusedBeforeRendering) {
   }
 }
 
-TEST_F(RenderCliTest, AFolderInTheVideosPlaceIsRefusedBeforeRendering) {
-  std::filesystem::create_directory(File("v.mp4"));
-  // Long enough that a check only at the end would time the test out.
-  const RenderRun run = Render({"--width", "1920", "--height", "1080", "--ticks", "10000000",
+TEST_F(RenderCliTest, AFolderInAnOutputsPlaceIsRefusedBeforeRendering) {
+  for (const std::string folder : {"v.mp4", "last.png"}) {
+    TempFolder work;
+    std::filesystem::create_directory(work / folder);
+    // Long enough that a check only at the end would time the test out.
+    const RenderRun run = Render({"--width", "1920", "--height", "1080", "--ticks", "10000000",
+                                  "--seed", "1", "--video", work.Path().string() + "/v.mp4",
+                                  "--out", work.Path().string() + "/last.png"});
+    EXPECT_EQ(run.exitCode, 1) << folder;
+    EXPECT_NE(run.err.find(folder + "': it is a folder"), std::string::npos) << run.err;
+    EXPECT_EQ(work.Names(), std::vector<std::string>{folder});
+    EXPECT_TRUE(std::filesystem::is_empty(work / folder));
+  }
+}
+
+TEST_F(RenderCliTest, NamesNearTheLengthLimitAreWritten) {
+  // 250 bytes each: valid names, whose temporaries must be cut to fit beside them.
+  const std::string video = std::string(246, 'v') + ".mp4";
+  const std::string still = std::string(246, 's') + ".png";
+  const RenderRun run = Render({"--width", "32", "--height", "24", "--ticks", "5", "--seed", "2",
+                                "--video", "{dir}/" + video, "--out", "{dir}/" + still});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(work_.Names(), (std::vector<std::string>{still, video}));
+  EXPECT_EQ(DecodeVideo(File(video)).frames, 5);
+}
+
+TEST(VideoWriterTest, ColoursAreTaggedAsTheyWereConverted) {
+  // Flat blocks of saturated colours, where BT.601 and BT.709 differ most.
+  const Pixel colours[] = {MakePixel(255, 0, 0),   MakePixel(0, 255, 0),   MakePixel(0, 0, 255),
+                           MakePixel(255, 255, 0), MakePixel(0, 255, 255), MakePixel(255, 0, 255),
+                           MakePixel(230, 120, 40), MakePixel(128, 128, 128)};
+  Picture picture(64, 48);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) picture.Row(y)[x] = colours[x / 16 + 4 * (y / 24)];
+  }
+  const struct {
+    const char* file;
+    const char* transfer;
+    const char* matrix;
+    const char* range;
+  } cases[] = {
+      {"v.mp4", "bt709", "bt709", "tv"},
+      {"v.webm", "bt709", "bt709", "tv"},
+      {"v.mkv", "iec61966-2-1", "gbr", "pc"},
+  };
+  const TempFolder folder;
+  for (const auto& c : cases) {
+    const VideoFormat& format = *FindVideoFormat(c.file);
+    {
+      auto opened = VideoWriter::Open({.path = folder / c.file,
+                                       .format = &format,
+                                       .width = 64,
+                                       .height = 48,
+                                       .fps = 25,
+                                       .quality = format.qualityBest});
+      ASSERT_TRUE(opened.Succeeded()) << opened.Error();
+      ASSERT_TRUE(opened.Value()->Write(picture).Succeeded());
+      const Outcome finished = opened.Value()->Finish();
+      ASSERT_TRUE(finished.Succeeded()) << finished.Error();
+    }
+    const DecodedVideo video = DecodeVideo(folder / c.file, {0});
+    EXPECT_EQ(video.primaries, "bt709") << c.file;
+    EXPECT_EQ(video.transfer, c.transfer) << c.file;
+    EXPECT_EQ(video.matrix, c.matrix) << c.file;
+    EXPECT_EQ(video.range, c.range) << c.file;
+    // Read back as tagged, the colours are the picture's (the other matrix
+    // would be off by up to 30 in these colours), away from the blocks' edges,
+    // where 4:2:0 blends the chroma of two blocks.
+    const std::vector<Pixel>& frame = video.kept.at(0);
+    ASSERT_EQ(frame.size(), std::size_t{64 * 48}) << c.file;
+    int worst = 0;
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        if (x % 16 < 2 || x % 16 > 13 || y % 24 < 2 || y % 24 > 21) continue;
+        const Pixel got = frame[static_cast<std::size_t>(y * 64 + x)];
+        for (const int shift : {0, 8, 16}) {
+          worst = std::max(worst, std::abs(static_cast<int>(got >> shift & 0xFF) -
+                                           static_cast<int>(picture.Row(y)[x] >> shift & 0xFF)));
+        }
+      }
+    }
+    EXPECT_LE(worst, 4) << c.file;
+  }
+}
+
+TEST(VideoWriterTest, OptionsTheInstalledFFmpegDoesNotKnowAreNamed) {
+  const TempFolder folder;
+  for (const char* name : {"v.mp4", "v.webm", "v.mkv"}) {
+    VideoFormat format = *FindVideoFormat(name);
+    format.encoderOptions = "threads=1:parqueta-no-such-option=1";
+    const auto opened = VideoWriter::Open({.path = folder / name,
+                                           .format = &format,
+                                           .width = 16,
+                                           .height = 10,
+                                           .fps = 25,
+                                           .quality = format.qualityDefault});
+    ASSERT_FALSE(opened.Succeeded()) << name;
+    EXPECT_NE(opened.Error().find(std::string(format.encoder) +
+                                  " encoder has no option 'parqueta-no-such-option'"),
+              std::string::npos)
+        << opened.Error();
+    EXPECT_TRUE(folder.Names().empty()) << name;
+  }
+}
+
+// A size whose encoder would not fit is refused before the first tick, with
+// both figures, instead of being killed part-way with its temporary file left.
+TEST_F(RenderCliTest, VideosThatWouldNotFitInMemoryAreRefusedBeforeRendering) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any ulimit -v here allows";
+#else
+  const std::vector<std::string> fourK = {"--width", "3840",     "--height", "2160",
+                                          "--ticks", "10000000", "--seed",   "1"};
+  struct Case {
+    const char* file;
+    std::string shellFirst;
+    std::string available;
+  };
+  std::vector<Case> cases = {
+      {"v.mp4", "ulimit -v 500000", "512 MB allowed (the address-space limit, ulimit -v)"},
+      {"v.webm", "ulimit -v 500000", "512 MB allowed (the address-space limit, ulimit -v)"},
+  };
+  // The largest size FFmpeg takes needs tens of GB for H.264: refused on any
+  // machine with less memory available than that.
+  const VideoFormat& mp4 = *FindVideoFormat("v.mp4");
+  const auto available = FindAvailableMemory();
+  const bool largestFits =
+      !available || VideoWriter::ExpectedMemory(mp4, 16384, 16128) <= available->bytes;
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = fourK;
+    arguments.insert(arguments.end(), {"--video", "{dir}/" + std::string(c.file)});
+    const RenderRun run = Render(arguments, c.shellFirst);
+    EXPECT_EQ(run.exitCode, 2) << c.file << ": " << run.err;
+    EXPECT_NE(run.err.find("--video: a 3840 x 2160 " + std::string(c.file).substr(1) +
+                           " needs about "),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("of memory, more than the " + c.available), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(work_.Names().empty()) << c.file;
+  }
+  if (largestFits) GTEST_SKIP() << "this machine has the memory for the largest size";
+  const RenderRun run = Render({"--width", "16384", "--height", "16128", "--ticks", "10000000",
                                 "--seed", "1", "--video", "{dir}/v.mp4"});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("v.mp4': it is a folder"), std::string::npos) << run.err;
-  EXPECT_EQ(work_.Names(), std::vector<std::string>{"v.mp4"});
-  EXPECT_TRUE(std::filesystem::is_empty(File("v.mp4")));
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.err.find("--video: a 16384 x 16128 .mp4 needs about "), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(" available (MemAvailable"), std::string::npos) << run.err;
+  EXPECT_TRUE(work_.Names().empty());
+#endif
 }
 
 TEST(VideoWriterTest, NothingIsLeftWithoutFinish) {

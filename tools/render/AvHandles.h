@@ -3,6 +3,8 @@
 // One owner for each FFmpeg object the video writer holds.
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -43,6 +45,11 @@ class AvOptions {
   ~AvOptions() { av_dict_free(&dictionary_); }
 
   void Set(const char* key, const char* value) { av_dict_set(&dictionary_, key, value, 0); }
+  // Adds "key=value:key=value"; false when the text is not of that form.
+  bool Parse(std::string_view text) {
+    if (text.empty()) return true;
+    return av_dict_parse_string(&dictionary_, std::string(text).c_str(), "=", ":", 0) >= 0;
+  }
   AVDictionary** Get() { return &dictionary_; }
   // The first option left unused by an open call, or null.
   const char* FirstLeft() const {

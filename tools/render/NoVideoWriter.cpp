@@ -13,6 +13,8 @@ Outcome VideoWriter::CheckSupport(const VideoFormat&) {
 
 Outcome VideoWriter::CheckSize(const VideoFormat& format, int, int) { return CheckSupport(format); }
 
+std::uint64_t VideoWriter::ExpectedMemory(const VideoFormat&, int, int) { return 0; }
+
 Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& settings) {
   return Result<std::unique_ptr<VideoWriter>>::Fail(CheckSupport(*settings.format).Error());
 }

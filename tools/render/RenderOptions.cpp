@@ -267,8 +267,8 @@ std::string RenderUsage() {
       "\nVideo: the extension of --video chooses the container and codec. A frame is\n"
       "encoded as soon as it is painted, so memory does not grow with the length.\n"
       "The file appears whole or not at all: it is written under a temporary name\n"
-      "beside it, which an error removes; so does Ctrl-C (SIGINT) or SIGTERM, which\n"
-      "stop the render with status 128 + the signal's number (130, 143).\n";
+      "beside it, which an error removes; so does a signal that stops the render\n"
+      "(see the exit statuses below).\n";
   for (const VideoFormat& format : VideoFormats()) {
     video.append("  ").append(format.extension).append(6 - format.extension.size(), ' ');
     video.append(format.summary).append("; ");
@@ -285,15 +285,27 @@ std::string RenderUsage() {
   }
   video +=
       "FFmpeg takes frames with (width + 128) x (height + 128) below 268435456 (up to\n"
-      "16384 x 16128, or 16128 x 16384): larger pictures are refused before rendering.\n";
+      "16384 x 16128, or 16128 x 16384): larger pictures are refused before rendering.\n"
+      "Above 1920 x 1088 the encoders look fewer frames ahead, so that memory grows\n"
+      "about with the size; a video that would need more memory than is available\n"
+      "(MemAvailable, or ulimit -v where lower) is refused before rendering too, with\n"
+      "both figures. .mp4 and .webm are tagged BT.709 (primaries, transfer, matrix)\n"
+      "in limited range, .mkv BT.709 primaries with the sRGB transfer.\n";
 #ifndef PARQUETA_HAVE_VIDEO
   video += "This build of parqueta-render has no video support: --video fails.\n";
 #endif
+  const std::string statuses =
+      "\nExit status: 0 when all was written; 1 when a file could not be read or\n"
+      "written; 2 for a bad argument, or a size refused before rendering; 128 + the\n"
+      "signal's number when a signal stopped the render, which removes the video's\n"
+      "temporary file first: 129 SIGHUP (terminal closed), 130 SIGINT (Ctrl-C),\n"
+      "131 SIGQUIT (Ctrl-\\), 141 SIGPIPE, 143 SIGTERM. A signal ignored when the\n"
+      "render starts (nohup) stays ignored; the same signal twice ends it at once.\n";
   return synopsis + "\n       parqueta-render --help\n\n" +
          "Runs the pattern engine on a picture without a window and writes the picture,\n"
          "a video of it, or both. The same arguments give the same picture, byte for byte.\n\n"
          "Options:\n" +
-         details + video;
+         details + video + statuses;
 }
 
 }  // namespace parqueta

@@ -2,9 +2,15 @@
 
 namespace parqueta {
 
-// Turns SIGINT and SIGTERM into a request the render loop checks between
-// ticks, so that it can remove its temporary file before it ends. The same
-// signal again ends the process at once, as usual, for a render that is stuck.
+// Turns the signals that end a render from outside into a request the render
+// loop checks between ticks, so that it can remove its temporary file before
+// it ends: SIGINT (Ctrl-C), SIGTERM, SIGHUP (the terminal closed, an ssh
+// session dropped), SIGQUIT (Ctrl-\) and SIGPIPE (whoever read its output
+// went away). The same signal again ends the process at once, as usual, for a
+// render that is stuck; SIGPIPE is the exception, as every later write to the
+// closed pipe would raise it again while the render cleans up. A signal that
+// was ignored when the renderer started (nohup, a background job) stays
+// ignored.
 void CatchStopSignals();
 
 // The signal that asked the render to stop, or 0.

@@ -22,6 +22,9 @@ struct VideoFormat {
   // 4:2:0 chroma covers 2 x 2 pixels: the encoder takes only even sizes, so an
   // odd width or height gets one more column or row, a copy of the last.
   bool padsToEven;
+  // The encoder's own options that do not depend on the quality or the size,
+  // in FFmpeg's "key=value:key=value" form.
+  std::string_view encoderOptions;
 };
 
 // Every format, in the order --help lists them.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "common/AtomicFile.h"
@@ -33,23 +35,72 @@ int RoundUpToEven(int size) { return size + (size & 1); }
 // runs on: blue, green, red, unused.
 constexpr AVPixelFormat kPicturePixelFormat = AV_PIX_FMT_BGR0;
 
-// The encoder's private options for the format and quality.
-void SetEncoderOptions(const VideoFormat& format, int quality, AvOptions& options) {
-  const std::string crf = std::to_string(quality);
+// A frame of 1920 x 1088, as H.264 codes 1080p: up to it the encoders keep
+// their own look-ahead; larger frames get less, so that memory stays bounded.
+constexpr double kFullHdPixels = 1920.0 * 1088.0;
+
+// The threads an encoder runs and the frames it holds before it decides how to
+// code one (x264's rc-lookahead, libvpx's lag-in-frames), by the frame's size.
+struct EncoderPlan {
+  int threads = 1;
+  int lookahead = 0;
+  int tileColumnsLog2 = 0;  // libvpx: 2^n columns of tiles, each at least 256 pixels wide
+};
+
+EncoderPlan PlanEncoder(const VideoFormat& format, int width, int height) {
+  EncoderPlan plan;
+  // libvpx takes at most 16 threads, and more than the cores only cost memory.
+  plan.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
+  const double scale = std::max(1.0, static_cast<double>(width) * height / kFullHdPixels);
+  // Each thread works on a frame (or more) of its own: above 3840 x 2176 four
+  // are plenty, and more would only multiply the memory of such frames.
+  if (scale > 4) plan.threads = std::min(plan.threads, 4);
+  const auto shrink = [&](int full, int least) {
+    return std::max(least, static_cast<int>(full / scale));
+  };
   if (format.encoder == "libx264") {
-    options.Set("crf", crf.c_str());
+    plan.lookahead = shrink(40, 10);  // 40: x264's default (preset medium)
   } else if (format.encoder == "libvpx-vp9") {
-    // Constant quality with no bit rate cap (the codec context's rate is 0);
-    // cpu-used 4 and row threads trade a little size for several times the speed.
-    options.Set("crf", crf.c_str());
-    options.Set("deadline", "good");
-    options.Set("cpu-used", "4");
-    options.Set("row-mt", "1");
-  } else if (format.encoder == "ffv1") {
-    // Version 3 encodes slices on several threads, each with a checksum.
-    options.Set("level", "3");
-    options.Set("slicecrc", "1");
+    plan.lookahead = shrink(25, 8);  // 25: libvpx's default
+    while (plan.tileColumnsLog2 < 6 && (width >> (plan.tileColumnsLog2 + 1)) >= 256 &&
+           (1 << plan.tileColumnsLog2) < plan.threads) {
+      ++plan.tileColumnsLog2;
+    }
   }
+  return plan;
+}
+
+// Bytes a pixel of the video that the encoders hold (see ExpectedMemory()),
+// from the peak resident size of renders at 1280 x 720, 1920 x 1080 and
+// 3840 x 2160 on two cores: 448 MiB and 814 MiB for the .mp4 at the last two,
+// 330 and 814 for the .webm, 374 and 1401 for the .mkv (FFV1 keeps a large
+// state for each slice).
+constexpr double kX264Fixed = 50;
+constexpr double kX264PerLookahead = 3.5;
+constexpr double kVpxFixed = 60;
+constexpr double kVpxPerLookahead = 3;
+constexpr double kFfv1Fixed = 160;
+constexpr int kMeasuredThreads = 2;
+constexpr double kPerFurtherThread = 8;
+
+// Sets the encoder's options for the format, the quality and the plan.
+Outcome SetEncoderOptions(const VideoFormat& format, int quality, const EncoderPlan& plan,
+                          AvOptions& options) {
+  if (!options.Parse(format.encoderOptions)) {
+    return Outcome::Fail("the options of the " + std::string(format.encoder) +
+                         " encoder cannot be read: " + Quoted(format.encoderOptions));
+  }
+  if (format.hasQuality) {
+    // Constant quality with no bit rate cap (the codec context's rate is 0).
+    options.Set("crf", std::to_string(quality).c_str());
+  }
+  if (format.encoder == "libx264") {
+    options.Set("rc-lookahead", std::to_string(plan.lookahead).c_str());
+  } else if (format.encoder == "libvpx-vp9") {
+    options.Set("lag-in-frames", std::to_string(plan.lookahead).c_str());
+    options.Set("tile-columns", std::to_string(plan.tileColumnsLog2).c_str());
+  }
+  return Outcome::Ok();
 }
 
 }  // namespace
@@ -92,7 +143,7 @@ struct VideoWriter::State {
     }
   }
 
-  void Convert(const Picture& picture) {
+  Outcome Convert(const Picture& picture) {
     const auto* pixels = reinterpret_cast<const std::uint8_t*>(picture.Row(0));
     const int rowBytes = width * static_cast<int>(sizeof(Pixel));
     const int stride = picture.Height() > 1
@@ -101,7 +152,7 @@ struct VideoWriter::State {
                            : rowBytes;
     if (!converter) {
       av_image_copy_plane(frame->data[0], frame->linesize[0], pixels, stride, rowBytes, height);
-      return;
+      return Outcome::Ok();
     }
     // swscale reads past the end of a row (SIMD, and the chroma of an odd
     // last column): it reads the picture from a copy in a buffer of FFmpeg's,
@@ -120,8 +171,14 @@ struct VideoWriter::State {
       std::copy_n(copy + (height - 1) * copyStride, staging->width * static_cast<int>(sizeof(Pixel)),
                   copy + height * copyStride);
     }
-    sws_scale(converter.get(), staging->data, staging->linesize, 0, frame->height, frame->data,
-              frame->linesize);
+    const int converted = sws_scale(converter.get(), staging->data, staging->linesize, 0,
+                                    frame->height, frame->data, frame->linesize);
+    if (converted != frame->height) {
+      return Fail("converting the picture to " +
+                  std::string(av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format))) +
+                  " failed" + (converted < 0 ? ": " + AvErrorText(converted) : std::string()));
+    }
+    return Outcome::Ok();
   }
 };
 
@@ -155,6 +212,28 @@ Outcome VideoWriter::CheckSize(const VideoFormat& format, int width, int height)
         std::to_string(width) + " x " + std::to_string(height));
   }
   return Outcome::Ok();
+}
+
+std::uint64_t VideoWriter::ExpectedMemory(const VideoFormat& format, int width, int height) {
+  const int videoWidth = format.padsToEven ? RoundUpToEven(width) : width;
+  const int videoHeight = format.padsToEven ? RoundUpToEven(height) : height;
+  const EncoderPlan plan = PlanEncoder(format, videoWidth, videoHeight);
+  const double pixels = static_cast<double>(videoWidth) * videoHeight;
+  // The engine's picture, the converter's padded copy and the frame handed on.
+  double bytesPerPixel = 4 + 4 + 4;
+  // What the encoders hold: each frame in the look-ahead, and the rest (the
+  // frames each thread codes, the reference frames) as a fixed part.
+  if (format.encoder == "libx264") {
+    bytesPerPixel += kX264Fixed + kX264PerLookahead * plan.lookahead;
+  } else if (format.encoder == "libvpx-vp9") {
+    bytesPerPixel += kVpxFixed + kVpxPerLookahead * plan.lookahead;
+  } else {
+    bytesPerPixel += kFfv1Fixed;
+  }
+  // The figures are for two threads: about a frame more for each further one.
+  bytesPerPixel += kPerFurtherThread * std::max(0, plan.threads - kMeasuredThreads);
+  constexpr double kLibraries = 60e6;  // the program and FFmpeg's libraries
+  return static_cast<std::uint64_t>(kLibraries + pixels * bytesPerPixel);
 }
 
 Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& settings) {
@@ -201,23 +280,40 @@ Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& sett
   codec.time_base = AVRational{1, settings.fps};
   codec.framerate = AVRational{settings.fps, 1};
   codec.sample_aspect_ratio = AVRational{1, 1};
-  codec.thread_count = 0;  // as many as there are cores
+  const EncoderPlan plan = PlanEncoder(format, width, height);
+  codec.thread_count = plan.threads;
   codec.bit_rate = 0;
   const bool rgb = format.encoder == "ffv1";
   codec.pix_fmt = rgb ? kPicturePixelFormat : AV_PIX_FMT_YUV420P;
-  if (!rgb) {
-    // What swscale's conversion gives: BT.601 in limited range; said in the
-    // stream so that players do not guess BT.709 for HD sizes.
+  // The pictures are sRGB, whose primaries are BT.709's. Converted to YUV they
+  // take BT.709's matrix in limited range (set on the converter below) at any
+  // size, and say so, so that players need not guess from the size.
+  codec.color_primaries = AVCOL_PRI_BT709;
+  if (rgb) {
+    codec.color_trc = AVCOL_TRC_IEC61966_2_1;
+    codec.colorspace = AVCOL_SPC_RGB;
+    codec.color_range = AVCOL_RANGE_JPEG;
+  } else {
+    codec.color_trc = AVCOL_TRC_BT709;
+    codec.colorspace = AVCOL_SPC_BT709;
     codec.color_range = AVCOL_RANGE_MPEG;
-    codec.colorspace = AVCOL_SPC_SMPTE170M;
   }
   if (output->oformat->flags & AVFMT_GLOBALHEADER) codec.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 
   AvOptions encoderOptions;
-  SetEncoderOptions(format, settings.quality, encoderOptions);
+  if (const Outcome set = SetEncoderOptions(format, settings.quality, plan, encoderOptions);
+      !set.Succeeded()) {
+    return fail(set.Error());
+  }
   if (const int opened = avcodec_open2(&codec, encoder, encoderOptions.Get()); opened < 0) {
     return fail("the " + std::string(format.encoder) + " encoder refused " + size + ": " +
                 AvErrorText(opened));
+  }
+  // An option the installed FFmpeg does not know is left over, not refused:
+  // the video would silently be other than intended.
+  if (const char* unknown = encoderOptions.FirstLeft(); unknown != nullptr) {
+    return fail("the installed FFmpeg's " + std::string(format.encoder) +
+                " encoder has no option " + Quoted(unknown));
   }
   if (avcodec_parameters_from_context(state->stream->codecpar, &codec) < 0)
     return fail("out of memory");
@@ -228,6 +324,10 @@ Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& sett
   frame.format = codec.pix_fmt;
   frame.width = codec.width;
   frame.height = codec.height;
+  frame.color_primaries = codec.color_primaries;
+  frame.color_trc = codec.color_trc;
+  frame.colorspace = codec.colorspace;
+  frame.color_range = codec.color_range;
   if (const int made = av_frame_get_buffer(&frame, 0); made < 0) return fail(AvErrorText(made));
   if (!rgb) {
     // Even in both directions, whatever the video's own size: see Convert().
@@ -244,9 +344,13 @@ Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& sett
                                           codec.width, codec.height, codec.pix_fmt,
                                           SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP,
                                           nullptr, nullptr, nullptr));
-    if (!state->converter)
+    if (!state->converter ||
+        sws_setColorspaceDetails(state->converter.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                                 sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16,
+                                 1 << 16) < 0) {
       return fail("cannot convert the pictures to " +
                   std::string(av_get_pix_fmt_name(codec.pix_fmt)));
+    }
   }
 
   if (const int opened = avio_open(&output->pb, url.c_str(), AVIO_FLAG_WRITE); opened < 0) {
@@ -258,6 +362,10 @@ Result<std::unique_ptr<VideoWriter>> VideoWriter::Open(const VideoSettings& sett
   if (format.muxer == "mp4") muxerOptions.Set("movflags", "+faststart");
   if (const int written = avformat_write_header(output, muxerOptions.Get()); written < 0) {
     return fail(AvErrorText(written));
+  }
+  if (const char* unknown = muxerOptions.FirstLeft(); unknown != nullptr) {
+    return fail("the installed FFmpeg's " + std::string(format.muxer) +
+                " container has no option " + Quoted(unknown));
   }
   return Opened::Ok(std::unique_ptr<VideoWriter>(new VideoWriter(std::move(state))));
 }
@@ -275,7 +383,7 @@ Outcome VideoWriter::Write(const Picture& picture) {
   if (const int writable = av_frame_make_writable(state.frame.get()); writable < 0) {
     return state.Fail(AvErrorText(writable));
   }
-  state.Convert(picture);
+  if (Outcome converted = state.Convert(picture); !converted.Succeeded()) return converted;
   state.frame->pts = framesWritten_;
   if (const int sent = avcodec_send_frame(state.codec.get(), state.frame.get()); sent < 0) {
     return state.Fail("the " + std::string(state.format->encoder) +

@@ -32,6 +32,11 @@ class VideoWriter {
   // Whether FFmpeg takes frames of that size (as padded for the format).
   static Outcome CheckSize(const VideoFormat& format, int width, int height);
 
+  // About how much memory a render of that size takes at its peak, the
+  // picture and the encoder together; the encoders hold fewer frames the
+  // larger they are, but still several.
+  static std::uint64_t ExpectedMemory(const VideoFormat& format, int width, int height);
+
   static Result<std::unique_ptr<VideoWriter>> Open(const VideoSettings& settings);
 
   VideoWriter(const VideoWriter&) = delete;

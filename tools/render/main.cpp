@@ -15,10 +15,12 @@
 #include <system_error>
 #include <vector>
 
+#include "AvailableMemory.h"
 #include "ProgressLine.h"
 #include "RenderOptions.h"
 #include "StopSignal.h"
 #include "VideoWriter.h"
+#include "common/AtomicFile.h"
 #include "common/BmpFile.h"
 #include "common/PictureFile.h"
 #include "common/ReadFile.h"
@@ -60,6 +62,23 @@ Outcome LoadStart(const std::string& path, Picture& picture) {
   return Outcome::Ok();
 }
 
+// Whether a file can be written under the name: its folder is there, it is not
+// a folder itself, and a temporary file can be made beside it (which is removed
+// again at once).
+Outcome CheckOutputPlace(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.parent_path();
+  std::error_code ignored;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ignored)) {
+    return Outcome::Fail("cannot write " + QuotedPath(path) + ": there is no folder " +
+                         QuotedPath(folder));
+  }
+  if (std::filesystem::is_directory(path, ignored)) {
+    return Outcome::Fail("cannot write " + QuotedPath(path) + ": it is a folder");
+  }
+  const auto trial = PendingFile::Create(path);
+  return trial.Succeeded() ? Outcome::Ok() : Outcome::Fail(trial.Error());
+}
+
 int Run(std::span<const std::string_view> arguments) {
   const auto parsed = ParseRenderOptions(arguments);
   if (!parsed.Succeeded()) {
@@ -83,17 +102,25 @@ int Run(std::span<const std::string_view> arguments) {
         return kExitUsage;
       }
     }
+    // Refused now rather than killed part-way for want of memory.
+    const std::uint64_t needed =
+        VideoWriter::ExpectedMemory(format, options.width, options.height);
+    if (const auto available = FindAvailableMemory(); available && needed > available->bytes) {
+      PrintError("--video: a " + std::to_string(options.width) + " x " +
+                 std::to_string(options.height) + " " + std::string(format.extension) +
+                 " needs about " + MemoryText(needed) + " of memory, more than the " +
+                 MemoryText(available->bytes) + " " + available->source);
+      return kExitUsage;
+    }
   }
+  // Every output is tried before the first tick: a problem with one would
+  // otherwise show only after the whole render (and after the video is in place).
   if (!options.outPath.empty()) {
-    const std::filesystem::path outFolder = std::filesystem::path(options.outPath).parent_path();
-    std::error_code ignored;
-    if (!outFolder.empty() && !std::filesystem::is_directory(outFolder, ignored)) {
-      PrintError("cannot write " + Quoted(options.outPath) + ": there is no folder " +
-                 QuotedPath(outFolder));
+    if (const Outcome place = CheckOutputPlace(options.outPath); !place.Succeeded()) {
+      PrintError(place.Error());
       return kExitFileError;
     }
   }
-
   if (options.video) {
     std::error_code ignored;
     if (std::filesystem::is_directory(options.video->path, ignored)) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A video appears whole or not at all: parqueta-render stopped by SIGINT or
-# SIGTERM part-way, or running out of disk space part-way, leaves nothing in
-# the folder and ends with a non-zero status (128 + the signal's number after a
-# signal, 1 and a one-line error naming the file after a full disk).
+# A video appears whole or not at all: parqueta-render stopped part-way by a
+# signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE), or running out of disk
+# space part-way, leaves nothing in the folder and ends with a non-zero status
+# (128 + the signal's number after a signal, 1 and a one-line error naming the
+# file after a full disk). A SIGHUP ignored from the start (nohup) stays ignored.
 # Usage: video-cleanup.sh PARQUETA_RENDER
 # The full disk is a 1 MiB tmpfs mounted for the test: it needs root (or the
 # right to mount); without it that case is skipped and the script exits 77
@@ -28,19 +29,34 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A render far longer than the test waits, stopped once its temporary file is there.
-for signal in INT TERM; do
-  folder="$work/$signal"
+# Job control, so that the background renders below get SIGINT and SIGQUIT as
+# they would from a terminal: without it bash starts them with both ignored.
+set -m
+
+# start_render FOLDER [IGNORED_SIGNAL]: a render far longer than the test waits,
+# in the background (pid), once its temporary file is there and holds some frames.
+start_render() {
+  local folder=$1 ignored=${2:-}
   mkdir "$folder"
-  "$render" --width 320 --height 240 --ticks 1000000 --seed 4 --video "$folder/clip.mkv" \
-    >/dev/null 2>"$work/err" &
+  if [[ -n $ignored ]]; then
+    (trap '' "$ignored" && exec "$render" --width 320 --height 240 --ticks 1000000 --seed 4 \
+      --video "$folder/clip.mkv") >/dev/null 2>"$work/err" &
+  else
+    "$render" --width 320 --height 240 --ticks 1000000 --seed 4 --video "$folder/clip.mkv" \
+      >/dev/null 2>"$work/err" &
+  fi
   pid=$!
   for _ in $(seq 100); do
     [[ -n $(ls -A "$folder") ]] && break
     sleep 0.1
   done
-  [[ -n $(ls -A "$folder") ]] || fail "SIG$signal: no temporary file appeared within 10 s"
+  [[ -n $(ls -A "$folder") ]] || fail "$folder: no temporary file appeared within 10 s"
   sleep 0.5  # some frames in it
+}
+
+for signal in INT TERM HUP QUIT PIPE; do
+  folder="$work/$signal"
+  start_render "$folder"
   kill -"$signal" "$pid"
   status=0
   wait "$pid" || status=$?
@@ -48,9 +64,30 @@ for signal in INT TERM; do
   expected=$((128 + $(kill -l "$signal")))
   ((status == expected)) || fail "SIG$signal: exit status $status, expected $expected"
   left=$(ls -A "$folder")
-  [[ -z $left ]] || fail "SIG$signal: left behind: $left"
-  echo "SIG$signal: status $status, folder empty"
+  if [[ -z $left ]]; then
+    echo "SIG$signal: status $status, folder empty"
+  else
+    fail "SIG$signal: left behind: $left"
+  fi
 done
+
+# Under nohup the hang-up is no reason to stop; SIGTERM still is.
+start_render "$work/nohup" HUP
+kill -HUP "$pid"
+sleep 0.5
+if kill -0 "$pid" 2>/dev/null; then
+  kill -TERM "$pid"
+  status=0
+  wait "$pid" || status=$?
+  ((status == 143)) || fail "nohup: exit status $status after SIGTERM, expected 143"
+  echo "nohup: SIGHUP ignored, status $status after SIGTERM"
+else
+  fail "nohup: the render ended on a SIGHUP that was ignored when it started"
+  wait "$pid"
+fi
+pid=""
+left=$(ls -A "$work/nohup")
+[[ -z $left ]] || fail "nohup: left behind: $left"
 
 full="$work/full"
 mkdir "$full"
