@@ -23,13 +23,24 @@ idle_watch() {
   [[ -n $PQ_PID ]] || fail "the watcher ended at once: $(cat "$T/err")"
 }
 
+# The saver paints on the display. On X11 the screen itself is read: while
+# the server's own screen saver is on (the watcher's idle source), the server
+# lists no other window of the root's, but shows them.
+idle_saver_shows() {
+  if [[ $E2E_DRIVER == x11 ]]; then
+    xprobe changes root 2 "$E2E_WAIT" > /dev/null
+  else
+    wait_until "$E2E_WAIT" has_mapped_savers 1
+  fi
+}
+
 # idle_expect_saver WHAT: within the idle time and a margin, the watcher runs a
 # saver that shows on the display; SAVER is its pid.
 idle_expect_saver() {
   wait_until $((IDLE_SECONDS + E2E_WAIT)) idle_has_saver || fail "no saver started $1: $(cat "$T/err")"
   SAVER=$(idle_saver)
   e2e_track "$SAVER"
-  wait_until "$E2E_WAIT" has_mapped_savers 1 || fail "the saver started $1 does not show: $(saver_windows)"
+  idle_saver_shows || fail "the saver started $1 does not show"
   note "ok: the saver starts $1"
 }
 
@@ -41,6 +52,13 @@ idle_expect_no_saver() {
     sleep 0.1
   done
   note "ok: no saver for $1 s while $2"
+}
+
+# idle_input: pointer motion that ends a saver (its first motion only sets
+# where the pointer starts from).
+idle_input() {
+  pointer_move 510 410
+  pointer_move 700 550
 }
 
 # idle_end_watcher: SIGTERM ends the watcher with 0, and the saver it ran too.
@@ -66,7 +84,7 @@ case_idle_starts_the_saver_again() {
   idle_expect_saver "after $IDLE_SECONDS s without input"
   local first=$SAVER
   # Input ends the saver, not the watcher.
-  pointer_move 700 550
+  idle_input
   wait_until "$E2E_WAIT" bash -c '! kill -0 "$0" 2> /dev/null' "$first" || fail "input does not end the saver"
   running || fail "input ended the watcher too: $(cat "$T/err")"
   note "ok: input ends the saver, not the watcher"
@@ -121,7 +139,7 @@ case_idle_x11_kept_awake() {
   idle_expect_no_saver $((IDLE_SECONDS * 2 + 1)) "the server's screen saver is off"
   timeout 5 xset s default
   idle_expect_saver "once the server's screen saver is on again"
-  pointer_move 700 550
+  idle_input
   wait_until "$E2E_WAIT" idle_no_saver || fail "input does not end the saver"
 
   timeout -k 2 "$E2E_LIMIT" "$E2E_XPROBE" suspend-saver > "$T/suspender" 2>&1 &

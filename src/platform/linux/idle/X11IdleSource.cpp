@@ -104,7 +104,7 @@ class X11ScreenSaver final : public IdleSource {
     Display* display = display_.get();
     DropAlarm();
     // The settings ours replaced come back, unless someone changed ours meanwhile.
-    if (ours_ != 0 && SettingsOf(display).timeout == ours_) {
+    if ((ours_ != 0 || paused_) && SettingsOf(display).timeout == ours_) {
       XSetScreenSaver(display, replaced_.timeout, replaced_.interval, replaced_.blanking, replaced_.exposures);
     }
     XScreenSaverUnsetAttributes(display, DefaultRootWindow(display));
@@ -121,8 +121,9 @@ class X11ScreenSaver final : public IdleSource {
     idleFor_ = idleFor.count();
     state_ = IdleState::Unknown;
     const ScreenSaverSettings now = SettingsOf(display_.get());
-    // A timeout turned off is a player's wish (or the user's): it is kept.
-    if (now.timeout != 0) SetTimeout(now);
+    // A timeout turned off is a player's wish (or the user's): it is kept,
+    // unless it was this watcher's own pause while the saver ran.
+    if (now.timeout != 0 || paused_) SetTimeout(now);
     ArmCheck();
     return Outcome::Ok();
   }
@@ -136,10 +137,23 @@ class X11ScreenSaver final : public IdleSource {
  private:
   void SetTimeout(const ScreenSaverSettings& now) {
     const int seconds = static_cast<int>(idleFor_ / 1000);
-    if (now.timeout == seconds && now.interval == 0) return;
+    if (now.timeout == seconds && now.interval == 0 && !paused_) return;
     XSetScreenSaver(display_.get(), seconds, 0, now.blanking, now.exposures);
-    replaced_ = now;
+    if (!paused_) replaced_ = now;
+    paused_ = false;
     ours_ = seconds;
+  }
+
+  // Idle: the server's saver has done its part. It is ended at once, and
+  // its timeout paused while the saver runs, so that the server never takes
+  // the user's first key or motion to end a saver of its own.
+  void PauseServerSaver() {
+    const ScreenSaverSettings now = SettingsOf(display_.get());
+    XSetScreenSaver(display_.get(), 0, 0, now.blanking, now.exposures);
+    XForceScreenSaver(display_.get(), ScreenSaverReset);
+    XFlush(display_.get());
+    paused_ = true;
+    ours_ = 0;
   }
 
   std::int64_t IdleNow() {
@@ -186,11 +200,11 @@ class X11ScreenSaver final : public IdleSource {
   void Handle(XEvent& event) {
     if (event.type == notifyEvent_) {
       const auto& notify = reinterpret_cast<XScreenSaverNotifyEvent&>(event);
+      // Its end is not watched: after the pause it says nothing of the user.
       if (notify.state == ScreenSaverOn && state_ == IdleState::Unknown && !DpmsOff()) {
         state_ = IdleState::Idle;
         DropAlarm();
-      } else if (notify.state == ScreenSaverOff && state_ == IdleState::Idle) {
-        state_ = IdleState::Active;
+        PauseServerSaver();
       }
     } else if (event.type == alarmNotifyEvent_ && state_ == IdleState::Unknown) {
       const auto& notify = reinterpret_cast<XSyncAlarmNotifyEvent&>(event);
@@ -210,7 +224,8 @@ class X11ScreenSaver final : public IdleSource {
   int alarmNotifyEvent_;
   ScreenSaverSettings replaced_;  // the settings this watcher's timeout last replaced
   x11::X11Connection connection_;
-  int ours_ = 0;  // the timeout this watcher set, 0 before
+  int ours_ = 0;        // the timeout this watcher set (0 before, and while paused)
+  bool paused_ = false;  // the timeout is 0 for the saver's run
   std::int64_t idleFor_ = 0;
   IdleState state_ = IdleState::Unknown;
   XSyncAlarm alarm_ = None;
