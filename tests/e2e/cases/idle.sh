@@ -13,13 +13,18 @@ IDLE_SECONDS=2
 idle_saver() { pgrep -P "$PQ_PID" | head -1; }
 idle_has_saver() { [[ -n $(idle_saver) ]]; }
 idle_no_saver() { [[ -z $(idle_saver) ]]; }
-idle_saver_is_not() { local now; now=$(idle_saver); [[ -n $now && $now != "$1" ]]; }
+idle_saver_is_not() {
+  local now
+  now=$(idle_saver)
+  [[ -n $now && $now != "$1" ]]
+}
+idle_gone() { ! kill -0 "$1" 2> /dev/null; }
 
-# idle_watch ARGS...: the watcher with a short idle time, saying what it watches.
+# idle_watch: the watcher with a short idle time, saying what it watches.
 idle_watch() {
   # Whatever Wayland saver shows next is told from the outputs as they are now.
   declare -F wl_references > /dev/null && wl_references
-  saver_start --idle "$IDLE_SECONDS" --verbose "$@"
+  saver_start --idle "$IDLE_SECONDS" --verbose
   [[ -n $PQ_PID ]] || fail "the watcher ended at once: $(cat "$T/err")"
 }
 
@@ -68,7 +73,7 @@ idle_end_watcher() {
   kill -TERM "$PQ_PID"
   expect_ended 0 "SIGTERM to the watcher"
   if [[ -n $saver ]]; then
-    wait_until "$E2E_WAIT" bash -c '! kill -0 "$0" 2> /dev/null' "$saver" || fail "the saver $saver outlives the watcher"
+    wait_until "$E2E_WAIT" idle_gone "$saver" || fail "the saver $saver outlives the watcher"
     note "ok: the running saver ended with the watcher"
   fi
 }
@@ -85,7 +90,7 @@ case_idle_starts_the_saver_again() {
   local first=$SAVER
   # Input ends the saver, not the watcher.
   idle_input
-  wait_until "$E2E_WAIT" bash -c '! kill -0 "$0" 2> /dev/null' "$first" || fail "input does not end the saver"
+  wait_until "$E2E_WAIT" idle_gone "$first" || fail "input does not end the saver"
   running || fail "input ended the watcher too: $(cat "$T/err")"
   note "ok: input ends the saver, not the watcher"
   wait_until $((IDLE_SECONDS + E2E_WAIT)) idle_saver_is_not "$first" || fail "no saver after the next idle time"
@@ -123,7 +128,7 @@ case_idle_bad_duration() {
     [[ $(wc -l < "$T/err") == 1 && $(cat "$T/err") == *"'$duration'"* ]] || fail "--idle $duration said: $(cat "$T/err")"
   done
   note "ok: bad durations are refused with status 2"
-  DISPLAY= saver_run --idle 5 --backend x11
+  DISPLAY='' saver_run --idle 5 --backend x11
   ((STATUS == 3)) || fail "with no display the watcher ended with $STATUS, not 3: $(cat "$T/err")"
   [[ $(wc -l < "$T/err") == 1 ]] || fail "with no display it said: $(cat "$T/err")"
   note "ok: no display: status 3: $(cat "$T/err")"
@@ -171,7 +176,7 @@ case_idle_wayland_inhibitor() {
   idle_watch
   idle_expect_no_saver $((IDLE_SECONDS * 2 + 1)) "a client holds an idle inhibitor"
   kill -TERM "$inhibitor"
-  wait_until "$E2E_WAIT" bash -c '! kill -0 "$0" 2> /dev/null' "$inhibitor"
+  wait_until "$E2E_WAIT" idle_gone "$inhibitor"
   # Sway takes the window's place back; the outputs are told from the background again.
   wait_until "$E2E_WAIT" wl_output_plain "${WL_OUTPUTS[0]}" "$E2E_ROOT_COLOUR" || fail "the inhibitor's window stays"
   wl_references
