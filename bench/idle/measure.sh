@@ -38,7 +38,8 @@ if [[ -z ${WAYLAND_DISPLAY:-} && -z ${DISPLAY:-} ]]; then
   Xvfb -displayfd 3 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
   xvfb=$!
   for ((i = 0; i < 100; i++)); do [[ -s $work/display ]] && break; sleep 0.1; done
-  export DISPLAY=:$(cat "$work/display")
+  DISPLAY=:$(cat "$work/display")
+  export DISPLAY
 fi
 
 # An idle time well past the run: the watcher only sleeps.

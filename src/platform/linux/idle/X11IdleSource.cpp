@@ -201,11 +201,16 @@ class X11ScreenSaver final : public IdleSource {
     if (event.type == notifyEvent_) {
       const auto& notify = reinterpret_cast<XScreenSaverNotifyEvent&>(event);
       // Its end is not watched: after the pause it says nothing of the user.
-      if (notify.state == ScreenSaverOn && state_ == IdleState::Unknown && !DpmsOff()) {
-        state_ = IdleState::Idle;
-        DropAlarm();
-        PauseServerSaver();
+      if (notify.state != ScreenSaverOn || state_ != IdleState::Unknown) return;
+      if (DpmsOff()) {
+        // Kept awake: the server's saver ends (lest it take the user's first
+        // input) and comes again after the idle time, to be asked again.
+        XForceScreenSaver(display_.get(), ScreenSaverReset);
+        return;
       }
+      state_ = IdleState::Idle;
+      DropAlarm();
+      PauseServerSaver();
     } else if (event.type == alarmNotifyEvent_ && state_ == IdleState::Unknown) {
       const auto& notify = reinterpret_cast<XSyncAlarmNotifyEvent&>(event);
       if (notify.alarm != alarm_) return;
