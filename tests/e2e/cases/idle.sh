@@ -51,8 +51,8 @@ idle_expect_saver() {
 
 # idle_expect_no_saver SECONDS WHAT: no saver for that long.
 idle_expect_no_saver() {
-  local i
-  for ((i = 0; i < $1 * 10; i++)); do
+  local until=$((SECONDS + $1))
+  while ((SECONDS < until)); do
     idle_no_saver || fail "a saver started although $2"
     sleep 0.1
   done
@@ -117,6 +117,7 @@ case_idle_second_watcher_refused() {
     fail "not one line saying why: $(cat "$T/err")"
   kill -0 "$first" || fail "the first watcher ended"
   note "ok: a second watcher refuses with status 6: $(cat "$T/err")"
+  idle_end_watcher
 }
 
 # Bad durations: one line, status 2, nothing started.
