@@ -127,12 +127,18 @@ class WaylandIdleNotifier final : public IdleSource {
   static void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
 
   static constexpr wl_registry_listener kRegistryListener = {Global, GlobalRemove};
-  static constexpr ext_idle_notification_v1_listener kNotificationListener = {
-      [](void* data, ext_idle_notification_v1*) { static_cast<WaylandIdleNotifier*>(data)->Idled(); },
-      [](void* data, ext_idle_notification_v1*) { static_cast<WaylandIdleNotifier*>(data)->Resumed(); }};
-  static constexpr org_kde_kwin_idle_timeout_listener kKdeTimeoutListener = {
-      [](void* data, org_kde_kwin_idle_timeout*) { static_cast<WaylandIdleNotifier*>(data)->Idled(); },
-      [](void* data, org_kde_kwin_idle_timeout*) { static_cast<WaylandIdleNotifier*>(data)->Resumed(); }};
+  template <typename Notification>
+  static void OnIdled(void* data, Notification*) {
+    static_cast<WaylandIdleNotifier*>(data)->Idled();
+  }
+  template <typename Notification>
+  static void OnResumed(void* data, Notification*) {
+    static_cast<WaylandIdleNotifier*>(data)->Resumed();
+  }
+  static constexpr ext_idle_notification_v1_listener kNotificationListener = {OnIdled<ext_idle_notification_v1>,
+                                                                              OnResumed<ext_idle_notification_v1>};
+  static constexpr org_kde_kwin_idle_timeout_listener kKdeTimeoutListener = {OnIdled<org_kde_kwin_idle_timeout>,
+                                                                             OnResumed<org_kde_kwin_idle_timeout>};
 
   std::string displayName_;
   wayland::UniqueDisplay display_;
