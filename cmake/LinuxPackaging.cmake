@@ -30,6 +30,12 @@ install(FILES ${debStaging}/parqueta DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xsc
 
 install(FILES ${debSources}/parqueta.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 
+# The idle watcher at login, both off until the user turns one on: an XDG
+# autostart entry to copy into ~/.config/autostart, and a systemd user unit
+# (systemctl --user enable --now parqueta-idle).
+install(FILES ${debSources}/parqueta-idle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/parqueta)
+install(FILES ${debSources}/parqueta-idle.service DESTINATION lib/systemd/user)
+
 # Debian wants the manual page and the changelog gzipped with -9n (no name or
 # time stamp inside, so the same sources give the same bytes).
 find_program(GZIP_PROGRAM gzip REQUIRED)
@@ -61,7 +67,12 @@ ends it; the space bar also keeps the picture as a PNG file.
 One binary runs on X11, full screen on every monitor by itself (parqueta /s) or
 as a hack of XScreenSaver, whose description of it this package installs, and
 on Wayland compositors that offer the layer-shell protocol (sway, Hyprland,
-river, labwc, KDE Plasma), where an idle daemon such as swayidle starts it.]=])
+river, labwc, KDE Plasma), where an idle daemon such as swayidle starts it.
+
+Its own idle watcher (parqueta --idle 5m) starts it on any of these desktops,
+GNOME included, and keeps it away while a video player asks the desktop to
+stay awake; a systemd user unit and an autostart entry start the watcher at
+login once turned on.]=])
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -12,10 +12,12 @@
 # Building and unit-testing Parqueta on Linux (strace: the durable-write test;
 # libwayland-dev brings wayland-scanner, which makes the protocols' client code;
 # libsystemd-dev: sd-bus, the idle watcher's session bus; dbus-daemon: a
-# private bus for its unit tests).
+# private bus for its unit tests; plasma-wayland-protocols: KDE's
+# org_kde_kwin_idle for the idle watcher; libxss-dev: the MIT-SCREEN-SAVER
+# extension it asks on X11).
 DEPS_CORE=(cmake make g++ pkg-config libgtest-dev libbenchmark-dev libpng-dev libsystemd-dev dbus-daemon
-  libx11-dev libxext-dev libxrandr-dev libxft-dev libfontconfig-dev libxkbcommon-dev strace
-  libwayland-dev wayland-protocols)
+  libx11-dev libxext-dev libxrandr-dev libxft-dev libfontconfig-dev libxkbcommon-dev libxss-dev strace
+  libwayland-dev wayland-protocols plasma-wayland-protocols)
 # parqueta-render's videos: FFmpeg's libraries (libx264, libvpx and FFV1 come
 # with Debian's libavcodec).
 DEPS_VIDEO=(libavformat-dev libavcodec-dev libavutil-dev libswscale-dev)

@@ -11,6 +11,9 @@ enum ExitStatus : int {
   kExitNoDisplay = 3,  // there is no display to show the saver on (or its compositor does not answer)
   kExitCannotCover = 4,  // the display cannot put the saver over everything (a Wayland compositor with neither
                          // layer-shell nor xdg-shell)
+  kExitNoIdleSource = 5,  // the idle watcher found no way to learn the user's idle time in this session
+  kExitIdleTaken = 6,     // another idle watcher already starts savers here (a second parqueta --idle, or
+                          // an XScreenSaver daemon)
 };
 
 }  // namespace parqueta

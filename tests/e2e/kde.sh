@@ -9,7 +9,10 @@
 #     (its mode, 1920 x 1080) shown through a viewport of the logical size;
 #   - KWin keeps drawing both (frame callbacks keep coming for new buffers);
 #   - SIGTERM ends the saver with 0, having said nothing, and KWin never sent
-#     a protocol error.
+#     a protocol error;
+#   - the idle watcher (parqueta --idle 2) names KWin's ext_idle_notifier_v1,
+#     starts the saver once 2 s pass with no input (KWin takes none from
+#     ordinary clients), and SIGTERM ends it with 0 and its saver with it.
 #
 #   tests/e2e/kde.sh [--build-root DIR] [--keep]
 #
@@ -168,6 +171,42 @@ check "it says nothing" says_nothing
 no_protocol_error() { ! wlclient_surfaces "$T/wayland.log" | grep '^error '; }
 check "KWin sent no protocol error" no_protocol_error
 [[ -s $T/err ]] && sed 's/^/stderr: /' "$T/err"
+
+# The idle watcher: with no input at all here, the saver starts 2 s on.
+mkdir -m 700 "$T/idle-run"
+XDG_RUNTIME_DIR=$T/idle-run HOME=$T timeout -k 3 60 "$PARQUETA" --idle 2 --verbose > "$T/idle.out" 2> "$T/idle.err" < /dev/null &
+PQ=$!
+watcher=""
+idle_saver() { [[ -n $watcher ]] && pgrep -P "$watcher" -f -- '^parqueta /s$'; }
+watcher_started() {
+  watcher=$(pgrep -P "$PQ" -x parqueta)
+  [[ -n $watcher ]] && grep -q '^parqueta: watching ext_idle_notifier_v1' "$T/idle.err"
+}
+saver_after_idle() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [[ -n $watcher ]] || watcher_started
+    idle_saver > /dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}
+check "the idle watcher names ext_idle_notifier_v1 and starts the saver after 2 s idle" saver_after_idle
+saver=$(idle_saver)
+watcher_ends_with_its_saver() {
+  [[ -n $watcher ]] && kill -TERM "$watcher" 2> /dev/null || return 1
+  local i
+  for ((i = 0; i < 200; i++)); do
+    kill -0 "$PQ" 2> /dev/null || break
+    sleep 0.05
+  done
+  status=0
+  wait "$PQ" || status=$?
+  PQ=""
+  [[ $status == 0 ]] && { [[ -z $saver ]] || ! kill -0 "$saver" 2> /dev/null; }
+}
+check "SIGTERM ends the watcher with 0, and its saver" watcher_ends_with_its_saver
+sed 's/^/watcher: /' "$T/idle.err"
 
 echo "== $((SECONDS - started)) s in all"
 echo "$passed passed, $failed failed"

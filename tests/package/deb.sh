@@ -75,6 +75,31 @@ else
   pass "XScreenSaver's description names parqueta -root"
 fi
 
+# The idle watcher's two ways to start at login: both installed, neither
+# turned on, and each one's command line one the program takes (with no
+# display it ends with status 3, not 2, and leaves nothing running).
+autostart=$root/usr/share/parqueta/parqueta-idle.desktop
+unit=$root/usr/lib/systemd/user/parqueta-idle.service
+if [[ ! -f $autostart || ! -f $unit ]]; then
+  fail "the autostart entry or the systemd user unit is missing"
+elif [[ -e $root/etc/xdg/autostart/parqueta-idle.desktop || -e $root/usr/lib/systemd/user/graphical-session.target.wants ]]; then
+  fail "the idle watcher is turned on by installing the package"
+else
+  bad=""
+  for command in "$(sed -n 's/^Exec=//p' "$autostart")" "$(sed -n 's/^ExecStart=//p' "$unit")"; do
+    read -r -a words <<< "$command"
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$root" timeout 10 "$root/usr/bin/parqueta" "${words[@]:1}" \
+      > /dev/null 2>&1 || status=$?
+    [[ ${words[0]##*/} == parqueta && $status == 3 ]] || bad+=" '$command' (status $status)"
+  done
+  if [[ -n $bad ]]; then
+    fail "the idle watcher's command lines do not run as meant:$bad"
+  else
+    pass "the autostart entry and the systemd user unit are installed, off, and run parqueta --idle"
+  fi
+fi
+
 # Each library the binary links must come from a package Depends names, so
 # that installing the .deb brings it (dpkg-shlibdeps' job).
 depends=$(dpkg-deb -f "$deb" Depends)

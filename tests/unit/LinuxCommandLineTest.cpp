@@ -69,11 +69,43 @@ TEST(LinuxCommandLine, BadArgumentsAreNamed) {
       {{"--window-id"}, nullptr, "--window-id"},
       {{"--window-id", "nope"}, nullptr, "--window-id: 'nope'"},
       {{"--window", "extra"}, nullptr, "extra"},
+      {{"--idle"}, nullptr, "--idle needs a duration"},
+      {{"--idle", "5x"}, nullptr, "--idle: '5x'"},
+      {{"--idle", "0"}, nullptr, "--idle: '0'"},
+      {{"--idle", "5", "extra"}, nullptr, "extra"},
+      {{"--verbose"}, nullptr, "--verbose goes only with --idle"},
+      {{"/s", "--verbose"}, nullptr, "--verbose goes only with --idle"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(ParseCommandLine(c.arguments, c.environment, error).has_value()) << c.named;
     EXPECT_NE(error.find(c.named), std::string::npos) << error;
+  }
+}
+
+// --verbose and --backend may stand anywhere around --idle DURATION.
+TEST(LinuxCommandLine, IdleTakesADurationAndVerbose) {
+  struct Case {
+    std::vector<std::string> arguments;
+    long seconds;
+    bool verbose;
+    std::optional<Backend> backend;
+  };
+  const Case cases[] = {
+      {{"--idle", "300"}, 300, false, {}},
+      {{"-idle", "5m"}, 300, false, {}},
+      {{"--idle", "90s", "--verbose"}, 90, true, {}},
+      {{"--verbose", "--backend", "x11", "--idle", "2"}, 2, true, Backend::X11},
+      {{"--idle", "--backend=wayland", "1h"}, 3600, false, Backend::Wayland},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto line = ParseCommandLine(c.arguments, nullptr, error);
+    ASSERT_TRUE(line.has_value()) << error;
+    EXPECT_EQ(line->kind, RunKind::Idle);
+    EXPECT_EQ(line->idleFor.count(), c.seconds);
+    EXPECT_EQ(line->verbose, c.verbose);
+    EXPECT_EQ(line->backend, c.backend);
   }
 }
 

@@ -55,6 +55,14 @@ TEST(LinuxSingleInstanceLock, OneSaverAtATimeInItsOwnFolder) {
     EXPECT_TRUE(acquired);
     EXPECT_EQ(Acquired(second, acquired), "");
     EXPECT_FALSE(acquired) << "a second saver must see the first";
+    // The idle watcher's lock is its own: a watcher runs beside the saver it
+    // started, and a second watcher is kept out as a second saver is.
+    SingleInstanceLock watcher(runtime, shared.Path().string(), SingleInstanceLock::kIdleWatcherLock);
+    SingleInstanceLock secondWatcher(runtime, shared.Path().string(), SingleInstanceLock::kIdleWatcherLock);
+    EXPECT_EQ(Acquired(watcher, acquired), "");
+    EXPECT_TRUE(acquired) << "the watcher must not be kept out by the saver";
+    EXPECT_EQ(Acquired(secondWatcher, acquired), "");
+    EXPECT_FALSE(acquired) << "a second watcher must see the first";
 
     if (withRuntimeDir) {
       EXPECT_EQ(first.Path(), runtimeDir + "/parqueta.lock");

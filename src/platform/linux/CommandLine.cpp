@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/linux/idle/IdleDuration.h"
+
 namespace parqueta::linux {
 
 const std::vector<OptionRow>& OptionTable() {
@@ -17,6 +19,11 @@ const std::vector<OptionRow>& OptionTable() {
       {"-window", "", "X11: draw in an ordinary resizable window", RunKind::Window, true},
       {"-backend", "NAME", "wayland or x11 (default: Wayland when WAYLAND_DISPLAY names a compositor)",
        RunKind::Backend},
+      {"-idle", "DURATION",
+       "stay in the background and run the saver each time you have been idle DURATION (300, 90s, 5m)",
+       RunKind::Idle},
+      {"-verbose", "", "with --idle: say on stderr which idle source is watched and when the saver starts",
+       RunKind::Verbose},
       {"-help", "", "print this help and exit", RunKind::Help},
   };
   return table;
@@ -33,7 +40,7 @@ namespace {
 const OptionRow* FindOption(const std::string& option) {
   for (const OptionRow& row : OptionTable()) {
     // Switches are the start-up code's; the backend is taken out before.
-    if (row.kind == RunKind::StartUp || row.kind == RunKind::Backend) continue;
+    if (row.kind == RunKind::StartUp || row.kind == RunKind::Backend || row.kind == RunKind::Verbose) continue;
     for (const std::string& spelling : Spellings(row)) {
       if (option == spelling) return &row;
     }
@@ -87,6 +94,12 @@ bool TakeBackend(std::vector<std::string>& arguments, std::optional<Backend>& ba
   return true;
 }
 
+// Takes "--verbose" (or "-verbose") out of the arguments, wherever it stands.
+bool TakeVerbose(std::vector<std::string>& arguments) {
+  const auto taken = std::erase_if(arguments, [](const std::string& a) { return a == "-verbose" || a == "--verbose"; });
+  return taken > 0;
+}
+
 }  // namespace
 
 const OptionRow& RowOf(RunKind kind) {
@@ -128,6 +141,12 @@ std::optional<CommandLine> ParseCommandLine(std::vector<std::string> arguments, 
                                             std::string& error) {
   CommandLine line;
   if (!TakeBackend(arguments, line.backend, error)) return std::nullopt;
+  line.verbose = TakeVerbose(arguments);
+  const bool idle = !arguments.empty() && (arguments.front() == "-idle" || arguments.front() == "--idle");
+  if (line.verbose && !idle) {
+    error = "--verbose goes only with --idle";
+    return std::nullopt;
+  }
   // The saver's own switches start with "/" (or are absent); the first argument
   // alone decides, as on Windows.
   if (arguments.empty() || arguments.front().rfind("/", 0) == 0) {
@@ -143,7 +162,7 @@ std::optional<CommandLine> ParseCommandLine(std::vector<std::string> arguments, 
   }
   const std::size_t expected = *row->valueName != '\0' ? 2 : 1;
   if (arguments.size() < expected) {
-    error = option + " needs a window id";
+    error = option + (row->kind == RunKind::Idle ? " needs a duration (300, 90s, 5m)" : " needs a window id");
     return std::nullopt;
   }
   if (arguments.size() > expected) {
@@ -158,6 +177,10 @@ std::optional<CommandLine> ParseCommandLine(std::vector<std::string> arguments, 
       return std::nullopt;
     }
     line.windowId = *id;
+  } else if (row->kind == RunKind::Idle) {
+    const auto idleFor = ParseIdleDuration(arguments[1], error);
+    if (!idleFor) return std::nullopt;
+    line.idleFor = *idleFor;
   } else if (row->kind == RunKind::Root && xscreensaverWindow != nullptr && *xscreensaverWindow != '\0') {
     const auto id = ParseWindowId(xscreensaverWindow);
     if (!id) {
@@ -196,7 +219,9 @@ std::string UsageText() {
       "where the compositor has no layer-shell (GNOME); the picture starts from black where the\n"
       "compositor offers no screen copy (wlr-screencopy), as on GNOME and KDE Plasma.\n"
       "\nExit status: 0 done, 1 a failure while running, 2 a bad command line, 3 no display\n"
-      "could be opened, 4 the Wayland compositor offers neither layer-shell nor xdg-shell.\n";
+      "could be opened, 4 the Wayland compositor offers neither layer-shell nor xdg-shell,\n"
+      "5 (--idle) the session tells no idle time, 6 (--idle) another idle watcher already runs\n"
+      "(a second parqueta --idle, or an XScreenSaver daemon).\n";
   return text;
 }
 

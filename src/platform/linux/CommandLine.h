@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ enum class RunKind {
   Window,      // -window: an ordinary resizable window of our own
   Help,        // -help or --help
   Backend,     // --backend NAME: only in the table; the parser takes it out wherever it stands
+  Idle,        // --idle DURATION: watch the desktop and start the saver each time the user is idle
+  Verbose,     // --verbose: only in the table; the parser takes it out wherever it stands
 };
 
 // The display system the saver runs on.
@@ -27,6 +30,8 @@ struct CommandLine {
   std::vector<std::string> startUpArguments;  // for RunKind::StartUp
   std::uint64_t windowId = 0;                 // for RunKind::WindowId
   std::optional<Backend> backend;             // --backend, when given
+  std::chrono::seconds idleFor{0};            // for RunKind::Idle
+  bool verbose = false;                       // --verbose (only with --idle)
 };
 
 // One row of the option table: it feeds the parser, --help, and the man page's

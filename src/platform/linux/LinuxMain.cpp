@@ -9,6 +9,7 @@
 #include "BackendChoice.h"
 #include "platform/wayland/WaylandProgram.h"
 #include "platform/linux/CommandLine.h"
+#include "platform/linux/idle/IdleProgram.h"
 #include "platform/x11/X11Program.h"
 #include "platform/x11/X11Run.h"
 #include "shell/ExitStatus.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     std::fputs(linux::UsageText().c_str(), stdout);
     return kExitOk;
   }
+  if (line->kind == linux::RunKind::Idle) return linux::RunIdleWatcher(*line);
   const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
   const linux::BackendAttempt attempt = linux::ChooseBackend(line->backend, waylandDisplay);
   if (attempt != linux::BackendAttempt::X11Only) {

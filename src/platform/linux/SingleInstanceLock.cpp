@@ -40,11 +40,13 @@ std::string UsableRuntimeDir(const char* runtimeDir) {
 
 }  // namespace
 
-SingleInstanceLock::SingleInstanceLock() : SingleInstanceLock(std::getenv("XDG_RUNTIME_DIR"), "/tmp") {}
+SingleInstanceLock::SingleInstanceLock(std::string fileName)
+    : SingleInstanceLock(std::getenv("XDG_RUNTIME_DIR"), "/tmp", std::move(fileName)) {}
 
-SingleInstanceLock::SingleInstanceLock(const char* runtimeDir, std::string sharedTemp)
+SingleInstanceLock::SingleInstanceLock(const char* runtimeDir, std::string sharedTemp, std::string fileName)
     : runtimeDir_(UsableRuntimeDir(runtimeDir)),
-      sharedTemp_(std::move(sharedTemp)) {}
+      sharedTemp_(std::move(sharedTemp)),
+      fileName_(std::move(fileName)) {}
 
 SingleInstanceLock::~SingleInstanceLock() {
   if (fd_ >= 0) close(fd_);
@@ -55,7 +57,7 @@ std::string SingleInstanceLock::OwnFolder() const {
 }
 
 std::string SingleInstanceLock::Path() const {
-  return (runtimeDir_.empty() ? OwnFolder() : runtimeDir_) + "/parqueta.lock";
+  return (runtimeDir_.empty() ? OwnFolder() : runtimeDir_) + "/" + fileName_;
 }
 
 std::string SingleInstanceLock::LockPath() { return SingleInstanceLock().Path(); }

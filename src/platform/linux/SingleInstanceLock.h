@@ -10,12 +10,17 @@ namespace parqueta::linux {
 // dies with the process, so a crashed saver never blocks the next.
 class SingleInstanceLock {
  public:
-  // Reads XDG_RUNTIME_DIR from the environment and shares /tmp.
-  SingleInstanceLock();
+  // Reads XDG_RUNTIME_DIR from the environment and shares /tmp. fileName
+  // names the lock: the saver's, or another program part's of its own (the
+  // idle watcher's).
+  explicit SingleInstanceLock(std::string fileName = kSaverLock);
   // runtimeDir as XDG_RUNTIME_DIR would be (null, empty, relative or unusable:
   // unset);
   // sharedTemp is the folder all users share, /tmp outside tests.
-  SingleInstanceLock(const char* runtimeDir, std::string sharedTemp);
+  SingleInstanceLock(const char* runtimeDir, std::string sharedTemp, std::string fileName = kSaverLock);
+
+  static constexpr const char* kSaverLock = "parqueta.lock";
+  static constexpr const char* kIdleWatcherLock = "parqueta-idle.lock";
   ~SingleInstanceLock();
   SingleInstanceLock(const SingleInstanceLock&) = delete;
   SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
@@ -37,6 +42,7 @@ class SingleInstanceLock {
 
   std::string runtimeDir_;  // empty when unset
   std::string sharedTemp_;
+  std::string fileName_;
   int fd_ = -1;
 };
 

@@ -9,7 +9,9 @@
 XSS_USER=parqueta-test
 XSS_WAIT=15
 
-case_xscreensaver_daemon() {
+# xss_daemon_start: the daemon runs on the display, as an unprivileged user,
+# with parqueta as its one hack; it and all it started go when the case ends.
+xss_daemon_start() {
   local run_user
   if [[ $(id -u) -eq 0 ]]; then
     if ! id "$XSS_USER" > /dev/null 2>&1; then
@@ -48,14 +50,18 @@ selected:	0
 programs:	"Parqueta"  $XSS_HACK -root  \\n\\
 SETTINGS
   [[ $(id -u) -eq 0 ]] && chown -R "$run_user" "$XSS_WORK/home"
-  local log=$XSS_WORK/home/xscreensaver.log
 
   # In a session of its own, so that cleaning up finds all it started.
-  setsid "${XSS_COMMAND[@]}" xscreensaver --no-splash --verbose --log "$log" > "$T/daemon.out" 2>&1 &
+  setsid "${XSS_COMMAND[@]}" xscreensaver --no-splash --verbose --log "$XSS_WORK/home/xscreensaver.log" > "$T/daemon.out" 2>&1 &
   XSS_SESSION=$(ps -o sid= -p $! | tr -d ' ')
   wait_until "$XSS_WAIT" _xss_daemon_answers ||
     fail "the daemon does not run as the unprivileged user $run_user: $(cat "$T/daemon.out")"
   note "ok: the daemon runs as the unprivileged user $run_user"
+}
+
+case_xscreensaver_daemon() {
+  xss_daemon_start
+  local log=$XSS_WORK/home/xscreensaver.log
 
   _xss_as_user timeout 10 xscreensaver-command -activate > /dev/null 2>&1
   # Found, and still the same process a second on (one that fails at once is

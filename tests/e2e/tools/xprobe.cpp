@@ -29,6 +29,10 @@
 //   xprobe hold-grabs            grabs the keyboard and pointer, prints "held",
 //                                and keeps them until SIGTERM or SIGINT (at most
 //                                5 minutes)
+//   xprobe suspend-saver         suspends the server's screen saver as a video
+//                                player does (XScreenSaverSuspend), prints
+//                                "suspended", and keeps it so until SIGTERM or
+//                                SIGINT (at most 5 minutes)
 //   xprobe focus                 the window holding the keyboard focus
 //   xprobe grabbed               exit 0 when another client holds both the
 //                                keyboard and the pointer grab
@@ -37,6 +41,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/scrnsaver.h>
 #ifdef XPROBE_XFIXES
 #include <X11/extensions/Xfixes.h>
 #endif
@@ -65,7 +70,7 @@ int RecordError(Display*, XErrorEvent* event) {
 [[noreturn]] void Usage() {
   std::fputs("usage: xprobe window W H RRGGBB | savers | share WIN RRGGBB [X Y W H] |\n"
              "       changes WIN N SECONDS [X Y W H] | fill RRGGBB X Y W H | delete WIN | focus | grabbed |\n"
-             "       wait-mapped N SECONDS | hold-grabs | cursor\n",
+             "       wait-mapped N SECONDS | hold-grabs | suspend-saver | cursor\n",
              stderr);
   std::exit(2);
 }
@@ -266,6 +271,33 @@ int HoldGrabs(Display* display) {
   return 0;
 }
 
+// Waits for SIGTERM or SIGINT, at most 5 minutes.
+void WaitForSignal() {
+  int wake[2];
+  if (pipe(wake) != 0) return;
+  g_wakeWrite = wake[1];
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  for (int number : {SIGTERM, SIGINT}) sigaction(number, &action, nullptr);
+  pollfd fd{wake[0], POLLIN, 0};
+  poll(&fd, 1, 5 * 60 * 1000);
+}
+
+int SuspendSaver(Display* display) {
+  int eventBase = 0, errorBase = 0;
+  if (!XScreenSaverQueryExtension(display, &eventBase, &errorBase)) {
+    std::fputs("xprobe: no MIT-SCREEN-SAVER extension\n", stderr);
+    return 1;
+  }
+  XScreenSaverSuspend(display, True);
+  XSync(display, False);
+  std::puts("suspended");
+  std::fflush(stdout);
+  WaitForSignal();
+  return 0;
+}
+
 int ListSavers(Display* display) {
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
@@ -446,6 +478,8 @@ int main(int argc, char** argv) {
     status = HoldGrabs(display);
   } else if (command == "delete") {
     status = Delete(display, argc, argv);
+  } else if (command == "suspend-saver") {
+    status = SuspendSaver(display);
   } else if (command == "focus") {
     status = Focus(display);
   } else if (command == "grabbed") {
