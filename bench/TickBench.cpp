@@ -143,6 +143,15 @@ void BM_PaintPlots(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintPlots)->Arg(40)->Arg(100)->Arg(200)->Arg(399)->Complexity(benchmark::oN);
 
+void BM_Evolve(benchmark::State& state) {
+  PatternEngine engine = FullLoadEngine();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(engine.Evolve());
+    PinFullLoad(engine);
+  }
+}
+BENCHMARK(BM_Evolve);
+
 void BM_SliderValue(benchmark::State& state) {
   TSlider slider;
   slider.SetMaxValue(255);

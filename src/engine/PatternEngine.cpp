@@ -206,19 +206,22 @@ void PatternEngine::ChoosePlots(int width, int height, std::span<Plot> plots) {
   // layer i's cell parity is odd), the three channels packed in 16-bit lanes (red
   // lowest): for layers 0-3 from the pattern's low four bits, 4-7 from its high
   // four. Nothing a batch reads changes while it is chosen.
+  std::array<std::array<std::uint64_t, kSides>, kLayerCapacity> packed{};
+  for (int layer = 0; layer < layerCount; ++layer) {
+    for (int side = 0; side < kSides; ++side) {
+      for (int channel = 0; channel < kChannels; ++channel) {
+        packed[static_cast<std::size_t>(layer)][static_cast<std::size_t>(side)] |=
+            static_cast<std::uint64_t>(ColourSlider(layer, channel, side).Value()) << (16 * channel);
+      }
+    }
+  }
   std::array<std::uint64_t, 16> lowLayers{};
   std::array<std::uint64_t, 16> highLayers{};
   for (unsigned pattern = 0; pattern < 16; ++pattern) {
     for (int i = 0; i < 4; ++i) {
-      for (const int layer : {i, i + 4}) {
-        if (layer >= layerCount) continue;
-        const int side = (pattern >> i) & 1u ? 0 : 1;
-        std::uint64_t packed = 0;
-        for (int channel = 0; channel < kChannels; ++channel) {
-          packed |= static_cast<std::uint64_t>(ColourSlider(layer, channel, side).Value()) << (16 * channel);
-        }
-        (layer < 4 ? lowLayers : highLayers)[pattern] += packed;
-      }
+      const std::size_t side = (pattern >> i) & 1u ? 0 : 1;
+      lowLayers[pattern] += packed[static_cast<std::size_t>(i)][side];
+      highLayers[pattern] += packed[static_cast<std::size_t>(i + 4)][side];
     }
   }
   const auto activeLayers = static_cast<std::uint8_t>((1u << layerCount) - 1u);

@@ -79,14 +79,32 @@ void WriteRun(Pixel* p, int count, Pixel pen) {
   }
 }
 
+// One row of a disc, its width fixed at compile time so that it unrolls into
+// plain stores; p points at the row's centre pixel.
+template <TPenMode Mode, int Half>
+void WriteDiscRow(Pixel* p, Pixel pen) {
+  for (int dx = -Half; dx <= Half; ++dx) {
+    if constexpr (Mode == pmCopy) p[dx] = pen;
+    if constexpr (Mode == pmMerge) p[dx] |= pen;
+    if constexpr (Mode == pmMask) p[dx] &= pen;
+  }
+}
+
 // The seven rows of a disc that lies wholly inside the picture; row points at
 // its top row's centre pixel.
 template <TPenMode Mode>
 void WriteWholeDisc(Pixel* row, std::ptrdiff_t stride, Pixel pen) {
-  for (const int half : Picture::kDiscHalfWidths) {
-    WriteRun<Mode>(row - half, 2 * half + 1, pen);
-    row += stride;
-  }
+  static_assert(Picture::kDiscHalfWidths[0] == 1 && Picture::kDiscHalfWidths[1] == 2 &&
+                Picture::kDiscHalfWidths[2] == 3 && Picture::kDiscHalfWidths[3] == 3 &&
+                Picture::kDiscHalfWidths[4] == 3 && Picture::kDiscHalfWidths[5] == 2 &&
+                Picture::kDiscHalfWidths[6] == 1);
+  WriteDiscRow<Mode, 1>(row, pen);
+  WriteDiscRow<Mode, 2>(row + stride, pen);
+  WriteDiscRow<Mode, 3>(row + 2 * stride, pen);
+  WriteDiscRow<Mode, 3>(row + 3 * stride, pen);
+  WriteDiscRow<Mode, 3>(row + 4 * stride, pen);
+  WriteDiscRow<Mode, 2>(row + 5 * stride, pen);
+  WriteDiscRow<Mode, 1>(row + 6 * stride, pen);
 }
 
 }  // namespace
