@@ -1,8 +1,11 @@
-// The tick's cost at full load against a floor that only paints discs.
+// The tick's cost at full load against floors that only paint discs.
 //
 // Painting scattered dots on a full-screen picture is bound by memory latency, so
-// the figure that matters is the ratio BM_Tick / BM_DiscFloor from one run on one
-// machine, not the absolute times. Run: build/release/bench/parqueta-bench
+// the figure that matters is the ratio BM_Tick / BM_RawDiscs from one run on one
+// machine, not the absolute times. BM_RawDiscs paints the discs of recorded
+// full-load ticks with plain stores (no clipping, no change records);
+// BM_DiscFloor paints random discs through the picture. Run:
+// build/release/bench/parqueta-bench
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -80,6 +83,53 @@ void BM_DiscFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_DiscFloor);
 
+// The plots of many full-load ticks, as the engine chose them, tick by tick.
+std::vector<std::vector<Plot>> RecordFullLoadTicks(int ticks) {
+  PatternEngine engine = FullLoadEngine();
+  std::vector<std::vector<Plot>> recorded;
+  for (int i = 0; i < ticks; ++i) {
+    std::vector<Plot> plots(static_cast<std::size_t>(engine.Evolve()));
+    engine.ChoosePlots(kWidth, kHeight, plots);
+    recorded.push_back(std::move(plots));
+    PinFullLoad(engine);
+  }
+  return recorded;
+}
+
+// The floor: the same 37 pixels per disc written with plain stores into a
+// buffer with a margin as wide as a disc's radius, so nothing needs clipping.
+void BM_RawDiscs(benchmark::State& state) {
+  constexpr int kRadius = Picture::kDiscRadius;
+  constexpr std::ptrdiff_t kStride = kWidth + 2 * kRadius;
+  std::vector<Pixel> buffer(static_cast<std::size_t>(kStride * (kHeight + 2 * kRadius)));
+  Pixel* const origin = buffer.data() + kRadius * kStride + kRadius;
+  const auto ticks = RecordFullLoadTicks(256);
+  std::size_t next = 0;
+  std::int64_t painted = 0;
+  for (auto _ : state) {
+    for (const Plot& plot : ticks[next]) {
+      const Pixel pen = PixelFromColour(plot.colour);
+      Pixel* row = origin + (plot.y - kRadius) * kStride + plot.x;
+      for (const int half : Picture::kDiscHalfWidths) {
+        for (int dx = -half; dx <= half; ++dx) {
+          switch (plot.mode) {
+            case pmCopy: row[dx] = pen; break;
+            case pmMerge: row[dx] |= pen; break;
+            case pmMask: row[dx] &= pen; break;
+            case pmNop: break;
+          }
+        }
+        row += kStride;
+      }
+    }
+    painted += static_cast<std::int64_t>(ticks[next].size());
+    next = (next + 1) % ticks.size();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(painted);
+}
+BENCHMARK(BM_RawDiscs);
+
 void BM_PaintPlots(benchmark::State& state) {
   Picture picture(kWidth, kHeight);
   PatternEngine engine = FullLoadEngine();
@@ -92,6 +142,15 @@ void BM_PaintPlots(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PaintPlots)->Arg(40)->Arg(100)->Arg(200)->Arg(399)->Complexity(benchmark::oN);
+
+void BM_Evolve(benchmark::State& state) {
+  PatternEngine engine = FullLoadEngine();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(engine.Evolve());
+    PinFullLoad(engine);
+  }
+}
+BENCHMARK(BM_Evolve);
 
 void BM_SliderValue(benchmark::State& state) {
   TSlider slider;

@@ -1,7 +1,6 @@
 #include "PatternEngine.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 
 #include "ExactDivisor.h"
@@ -175,22 +174,6 @@ int PatternEngine::Evolve() {
 
 namespace {
 
-// What one active layer contributes, fixed for a whole batch of plots: nothing a
-// batch reads changes while it paints.
-struct LayerView {
-  int offsetX;
-  int offsetY;
-  ExactDivisor cellWidth;
-  ExactDivisor cellHeight;
-  // Per side, the three channel values packed in 16-bit lanes (red lowest), so a
-  // plot adds up all its layers' colours with one addition per layer.
-  std::uint64_t colour[PatternEngine::kSides];
-};
-
-std::int64_t LargestDistance(int offset, int extent) {
-  return std::max(std::llabs(0LL - offset), std::llabs(static_cast<long long>(extent) - 1 - offset));
-}
-
 int Lane(std::uint64_t packed, int lane) {
   return static_cast<int>((packed >> (16 * lane)) & 0xFFFFu);
 }
@@ -198,45 +181,62 @@ int Lane(std::uint64_t packed, int lane) {
 }  // namespace
 
 void PatternEngine::PaintPlots(Picture& picture, int count) {
-  const int width = picture.Width();
-  const int height = picture.Height();
-  const int layerCount = FLayerCount;
+  // Chosen in batches, then painted: the choice runs in registers and the
+  // painting goes straight from one disc's memory to the next.
+  std::array<Plot, 400> batch;  // a full-load tick in one batch
+  while (count > 0) {
+    const auto size = static_cast<std::size_t>(std::min(count, static_cast<int>(batch.size())));
+    const std::span<Plot> plots(batch.data(), size);
+    ChoosePlots(picture.Width(), picture.Height(), plots);
+    for (const Plot& plot : plots) {
+      picture.SetPenMode(plot.mode);
+      picture.SetPenColour(plot.colour);
+      picture.FillDisc(plot.x, plot.y);
+    }
+    count -= static_cast<int>(size);
+  }
+}
 
-  std::array<LayerView, kLayerCapacity> layers;
-  for (int i = 0; i < layerCount; ++i) {
-    const auto index = static_cast<std::size_t>(i);
-    LayerView& view = layers[index];
-    view.offsetX = FOffsetX[index];
-    view.offsetY = FOffsetY[index];
-    view.cellWidth = ExactDivisor(FCellWidth[index], LargestDistance(view.offsetX, width));
-    view.cellHeight = ExactDivisor(FCellHeight[index], LargestDistance(view.offsetY, height));
+void PatternEngine::ChoosePlots(int width, int height, std::span<Plot> plots) {
+  const int layerCount = FLayerCount;
+  columns_.Update(width, FOffsetX, FCellWidth);
+  rows_.Update(height, FOffsetY, FCellHeight);
+
+  // What the layers add up to for each pattern of their parities (bit i set where
+  // layer i's cell parity is odd), the three channels packed in 16-bit lanes (red
+  // lowest): for layers 0-3 from the pattern's low four bits, 4-7 from its high
+  // four. Nothing a batch reads changes while it is chosen.
+  std::array<std::array<std::uint64_t, kSides>, kLayerCapacity> packed{};
+  for (int layer = 0; layer < layerCount; ++layer) {
     for (int side = 0; side < kSides; ++side) {
-      std::uint64_t packed = 0;
       for (int channel = 0; channel < kChannels; ++channel) {
-        packed |= static_cast<std::uint64_t>(ColourSlider(i, channel, side).Value()) << (16 * channel);
+        packed[static_cast<std::size_t>(layer)][static_cast<std::size_t>(side)] |=
+            static_cast<std::uint64_t>(ColourSlider(layer, channel, side).Value()) << (16 * channel);
       }
-      view.colour[side] = packed;
     }
   }
+  std::array<std::uint64_t, 16> lowLayers{};
+  std::array<std::uint64_t, 16> highLayers{};
+  for (unsigned pattern = 0; pattern < 16; ++pattern) {
+    for (int i = 0; i < 4; ++i) {
+      const std::size_t side = (pattern >> i) & 1u ? 0 : 1;
+      lowLayers[pattern] += packed[static_cast<std::size_t>(i)][side];
+      highLayers[pattern] += packed[static_cast<std::size_t>(i + 4)][side];
+    }
+  }
+  const auto activeLayers = static_cast<std::uint8_t>((1u << layerCount) - 1u);
   const ExactDivisor byLayerCount(layerCount, 8 * 255);
 
-  for (int plot = 0; plot < count; ++plot) {
-    const int x = Random(width);
-    const int y = Random(height);
+  Pcg32& generator = ProcessRandom();
+  const BoundedDraw drawX(width);
+  const BoundedDraw drawY(height);
+  for (Plot& plot : plots) {
+    const int x = drawX.From(generator);
+    const int y = drawY.From(generator);
 
-    std::uint64_t sum = 0;
-    int totalBits = 0;
-    for (int i = 0; i < layerCount; ++i) {
-      const LayerView& view = layers[static_cast<std::size_t>(i)];
-      const int cellX = view.cellWidth.Divide(x - view.offsetX);
-      const int cellY = view.cellHeight.Divide(y - view.offsetY);
-      const int bits = std::popcount(static_cast<std::uint32_t>(cellX) & 0xFFFFu) +
-                       std::popcount(static_cast<std::uint32_t>(cellY) & 0xFFFFu);
-      sum += view.colour[1 - (bits & 1)];
-      totalBits += bits;
-    }
-
-    const bool odd = (totalBits & 1) != 0;
+    const auto pattern = static_cast<std::uint8_t>((columns_.At(x) ^ rows_.At(y)) & activeLayers);
+    const std::uint64_t sum = lowLayers[pattern & 0xFu] + highLayers[pattern >> 4];
+    const bool odd = Parity16(pattern) != 0;
     const TPenMode penMode = odd ? FNegPenMode : FPosPenMode;
     const int plotMode = odd ? FNegPlotMode : FPosPlotMode;
     int rgb[kChannels];
@@ -244,21 +244,13 @@ void PatternEngine::PaintPlots(Picture& picture, int count) {
       const int total = Lane(sum, channel);
       rgb[channel] = plotMode == 0 ? byLayerCount.Divide(total) : total % 256;
     }
-    picture.SetPenMode(penMode);
-    picture.SetPenColour(RGBColour(static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
-                                   static_cast<std::uint8_t>(rgb[2])));
-    DrawPlotDisc(picture, x, y);
+    plot = {x, y,
+            RGBColour(static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
+                      static_cast<std::uint8_t>(rgb[2])),
+            penMode};
   }
 }
 
-void DrawPlotDisc(Picture& picture, int x, int y) {
-  // Half-widths of the seven rows, top to bottom.
-  static constexpr int kHalfWidths[7] = {1, 2, 3, 3, 3, 2, 1};
-  for (int row = 0; row < 7; ++row) {
-    const int rowY = y - 3 + row;
-    picture.MoveTo(x - kHalfWidths[row], rowY);
-    picture.LineTo(x + kHalfWidths[row] + 1, rowY);
-  }
-}
+void DrawPlotDisc(Picture& picture, int x, int y) { picture.FillDisc(x, y); }
 
 }  // namespace parqueta

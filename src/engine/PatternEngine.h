@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
+#include "CellParity.h"
 #include "Picture.h"
 #include "SliderUnit.h"
 
@@ -21,6 +23,15 @@ namespace parqueta {
 // window and the tests; SetUp() and Tick() keep them consistent. Every random draw
 // comes from the process-wide generator in a fixed order, so a seed fixes the
 // picture.
+// One plot as a tick chooses it: where its disc goes, in which colour, with
+// which pen.
+struct Plot {
+  int x;
+  int y;
+  TColor colour;
+  TPenMode mode;
+};
+
 class PatternEngine {
  public:
   static constexpr int kLayerCapacity = 8;
@@ -70,10 +81,19 @@ class PatternEngine {
   // Paints count plots at random points with the current state; oscillators are
   // read, never stepped, so their values hold for the whole batch.
   void PaintPlots(Picture& picture, int count);
+  // Chooses plots.size() plots for a picture of this size with the current
+  // state, drawing from the generator exactly as painting them would.
+  void ChoosePlots(int width, int height, std::span<Plot> plots);
 
   // Centre of the cell-size range for a picture this wide. Pictures narrower than
   // 130 pixels would leave no valid range, so the centre never drops below 1.
   static int CellSizeMeanFor(int pictureWidth);
+
+ private:
+  // Kept from tick to tick: which cell parity every column and row has in each
+  // layer.
+  CellParity columns_;
+  CellParity rows_;
 };
 
 // Draws one plot as seven horizontal runs centred on (x, y): a rounded disc of 37

@@ -1,5 +1,6 @@
 #include "Picture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace parqueta {
@@ -65,6 +66,103 @@ void Picture::LineTo(int x, int y) {
   }
 }
 
+namespace {
+
+// One row of pixels with a pen mode fixed at compile time, so the loop has no
+// branch per pixel.
+template <TPenMode Mode>
+void WriteRun(Pixel* p, int count, Pixel pen) {
+  for (int i = 0; i < count; ++i) {
+    if constexpr (Mode == pmCopy) p[i] = pen;
+    if constexpr (Mode == pmMerge) p[i] |= pen;
+    if constexpr (Mode == pmMask) p[i] &= pen;
+  }
+}
+
+// One row of a disc, its width fixed at compile time so that it unrolls into
+// plain stores; p points at the row's centre pixel.
+template <TPenMode Mode, int Half>
+void WriteDiscRow(Pixel* p, Pixel pen) {
+  for (int dx = -Half; dx <= Half; ++dx) {
+    if constexpr (Mode == pmCopy) p[dx] = pen;
+    if constexpr (Mode == pmMerge) p[dx] |= pen;
+    if constexpr (Mode == pmMask) p[dx] &= pen;
+  }
+}
+
+// The seven rows of a disc that lies wholly inside the picture; row points at
+// its top row's centre pixel.
+template <TPenMode Mode>
+void WriteWholeDisc(Pixel* row, std::ptrdiff_t stride, Pixel pen) {
+  static_assert(Picture::kDiscHalfWidths[0] == 1 && Picture::kDiscHalfWidths[1] == 2 &&
+                Picture::kDiscHalfWidths[2] == 3 && Picture::kDiscHalfWidths[3] == 3 &&
+                Picture::kDiscHalfWidths[4] == 3 && Picture::kDiscHalfWidths[5] == 2 &&
+                Picture::kDiscHalfWidths[6] == 1);
+  WriteDiscRow<Mode, 1>(row, pen);
+  WriteDiscRow<Mode, 2>(row + stride, pen);
+  WriteDiscRow<Mode, 3>(row + 2 * stride, pen);
+  WriteDiscRow<Mode, 3>(row + 3 * stride, pen);
+  WriteDiscRow<Mode, 3>(row + 4 * stride, pen);
+  WriteDiscRow<Mode, 2>(row + 5 * stride, pen);
+  WriteDiscRow<Mode, 1>(row + 6 * stride, pen);
+}
+
+}  // namespace
+
+void Picture::FillDisc(int x, int y) {
+  constexpr int r = kDiscRadius;
+  if (x < r || y < r || x >= width_ - r || y >= height_ - r) {
+    FillClippedDisc(x, y);
+    return;
+  }
+  Pixel* const top = Row(y - r) + x;
+  switch (penMode_) {
+    case pmCopy:
+      WriteWholeDisc<pmCopy>(top, stride_, penPixel_);
+      break;
+    case pmMerge:
+      WriteWholeDisc<pmMerge>(top, stride_, penPixel_);
+      break;
+    case pmMask:
+      WriteWholeDisc<pmMask>(top, stride_, penPixel_);
+      break;
+    case pmNop:
+      return;
+  }
+  RecordChanged({x - r, y - r, x + r + 1, y + r + 1});
+}
+
+// A disc across an edge of the picture: each row is cut to it, and the area
+// recorded is the rows that are left.
+void Picture::FillClippedDisc(int x, int y) {
+  if (penMode_ == pmNop) return;
+  Rect area{width_, height_, 0, 0};
+  for (int row = 0; row < 2 * kDiscRadius + 1; ++row) {
+    const int rowY = y - kDiscRadius + row;
+    if (rowY < 0 || rowY >= height_) continue;
+    const int half = kDiscHalfWidths[row];
+    const int left = std::max(x - half, 0);
+    const int right = std::min(x + half + 1, width_);
+    if (left >= right) continue;
+    Pixel* const p = Row(rowY) + left;
+    switch (penMode_) {
+      case pmCopy:
+        WriteRun<pmCopy>(p, right - left, penPixel_);
+        break;
+      case pmMerge:
+        WriteRun<pmMerge>(p, right - left, penPixel_);
+        break;
+      case pmMask:
+        WriteRun<pmMask>(p, right - left, penPixel_);
+        break;
+      case pmNop:
+        return;
+    }
+    area = Union(area, {left, rowY, right, rowY + 1});
+  }
+  if (!area.Empty()) RecordChanged(area);
+}
+
 void Picture::FillRun(int y, int x0, int x1) {
   Pixel* p = Row(y) + x0;
   Pixel* const end = Row(y) + x1;
@@ -92,7 +190,10 @@ void Picture::PlotPixel(int x, int y) {
 
 void Picture::MarkChanged(const Rect& area) {
   const Rect clipped = Intersection(area, Bounds());
-  if (clipped.Empty()) return;
+  if (!clipped.Empty()) RecordChanged(clipped);
+}
+
+void Picture::RecordChanged(const Rect& clipped) {
   if (!changed_.empty() && Touching(changed_.back(), clipped)) {
     changed_.back() = Union(changed_.back(), clipped);
     return;

@@ -53,6 +53,13 @@ class Picture {
   // to the picture; (x, y) becomes the current position.
   void LineTo(int x, int y);
 
+  // Fills the plot disc centred on (x, y) with the pen, clipped to the picture:
+  // seven rows of 3, 5, 7, 7, 7, 5, 3 pixels, the same pixels as those rows drawn
+  // with MoveTo/LineTo, recorded as one changed area.
+  void FillDisc(int x, int y);
+  static constexpr int kDiscRadius = 3;
+  static constexpr int kDiscHalfWidths[2 * kDiscRadius + 1] = {1, 2, 3, 3, 3, 2, 1};
+
   // Records an area written through Row() directly, such as the copy of the screen.
   void MarkChanged(const Rect& area);
   // The areas changed since the last ForgetChanges(), clipped to the picture.
@@ -66,6 +73,8 @@ class Picture {
  private:
   void FillRun(int y, int x0, int x1);  // x0 <= x1, exclusive end, clipped already
   void PlotPixel(int x, int y);
+  void FillClippedDisc(int x, int y);
+  void RecordChanged(const Rect& clipped);  // already inside the picture, not empty
 
   int width_;
   int height_;

@@ -327,6 +327,26 @@ TEST(PatternEngine, BatchPaintingMatchesThePlainRules) {
   }
 }
 
+// One engine painting pictures of other sizes in turn (a window resized, a
+// monitor changed) works out its columns and rows for each size again.
+TEST(PatternEngine, PaintingAnotherSizeMatchesThePlainRules) {
+  Picture fastWide(300, 120), fastTall(90, 260), plainWide(300, 120), plainTall(90, 260);
+  Randomize(11);
+  PatternEngine engine;
+  engine.SetUp(300);
+  engine.FLayerCount = 8;
+  for (int t = 0; t < 400; ++t) engine.Tick(t % 3 == 0 ? fastTall : fastWide);
+  Randomize(11);
+  PatternEngine reference;
+  reference.SetUp(300);
+  reference.FLayerCount = 8;
+  for (int t = 0; t < 400; ++t) ReferencePaintPlots(reference, t % 3 == 0 ? plainTall : plainWide, reference.Evolve());
+  for (const auto& [fast, plain] : {std::pair{&fastWide, &plainWide}, std::pair{&fastTall, &plainTall}}) {
+    for (int y = 0; y < fast->Height(); ++y)
+      for (int x = 0; x < fast->Width(); ++x) ASSERT_EQ(fast->At(x, y), plain->At(x, y)) << x << "," << y;
+  }
+}
+
 std::uint64_t Fingerprint(const Picture& picture) {
   std::uint64_t hash = 1469598103934665603ULL;  // FNV-1a
   for (int y = 0; y < picture.Height(); ++y) {

@@ -4,6 +4,7 @@
 
 #include "engine/PatternEngine.h"
 #include "engine/Picture.h"
+#include "engine/Random.h"
 
 namespace parqueta {
 namespace {
@@ -101,6 +102,54 @@ TEST(Picture, DiscIsClippedAtEveryEdge) {
     if (cx == 4 && cy == 4) {
       EXPECT_EQ(expected, 37);
     }
+  }
+}
+
+// The disc as seven runs drawn with the pen's move-to and line-to.
+void DrawDiscAsLines(Picture& picture, int x, int y) {
+  for (int row = 0; row < 7; ++row) {
+    const int half = Picture::kDiscHalfWidths[row];
+    picture.MoveTo(x - half, y - 3 + row);
+    picture.LineTo(x + half + 1, y - 3 + row);
+  }
+}
+
+// Random discs in every pen mode over random pixels, most of them across an edge
+// or a corner: the disc primitive writes exactly what the line-based drawing
+// writes, and every pixel it changes lies in an area it recorded.
+TEST(Picture, DiscPrimitiveMatchesLineDrawingAtEveryEdge) {
+  constexpr int kWidth = 23, kHeight = 17;
+  Pcg32 generator;
+  generator.Seed(7);
+  for (int trial = 0; trial < 2000; ++trial) {
+    Picture byDisc(kWidth, kHeight);
+    Picture byLines(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) byDisc.Row(y)[x] = byLines.Row(y)[x] = generator.Next() & 0xFFFFFFu;
+    }
+    const auto mode = static_cast<TPenMode>(generator.Below(4));
+    const TColor colour = generator.Next() & 0xFFFFFFu;
+    // Centres from 5 outside each edge to 5 inside it, and some in the middle.
+    const int x = generator.Below(2) ? generator.Below(11) - 5 : kWidth - 6 + generator.Below(11);
+    const int y = trial % 3 == 0 ? generator.Below(kHeight) : (generator.Below(2) ? generator.Below(11) - 5
+                                                                                 : kHeight - 6 + generator.Below(11));
+    for (Picture* picture : {&byDisc, &byLines}) {
+      picture->SetPenMode(mode);
+      picture->SetPenColour(colour);
+    }
+    byDisc.FillDisc(x, y);
+    DrawDiscAsLines(byLines, x, y);
+    Rect touched{kWidth, kHeight, 0, 0};
+    for (int py = 0; py < kHeight; ++py) {
+      for (int px = 0; px < kWidth; ++px) {
+        ASSERT_EQ(byDisc.At(px, py), byLines.At(px, py))
+            << "disc at " << x << "," << y << " mode " << int{mode} << ", pixel " << px << "," << py;
+        if (InDisc(px - x, py - y) && mode != pmNop) touched = Union(touched, {px, py, px + 1, py + 1});
+      }
+    }
+    const std::vector<Rect> recorded(byDisc.ChangedRects().begin(), byDisc.ChangedRects().end());
+    const std::vector<Rect> expected = touched.Empty() ? std::vector<Rect>{} : std::vector<Rect>{touched};
+    ASSERT_EQ(recorded, expected) << "disc at " << x << "," << y << ": one area, just around what it wrote";
   }
 }
 

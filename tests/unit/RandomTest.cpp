@@ -72,5 +72,26 @@ TEST(Random, RejectsTheBiasedLowDraws) {
   }
 }
 
+// A bound drawn from many times gives the very draws Below gives, from the
+// same states, for bounds where the reciprocal is exact only just (powers of
+// two, 1, the largest) and for the picture sizes it serves.
+TEST(Random, BoundedDrawMatchesBelow) {
+  const int bounds[] = {1, 2, 3, 7, 1080, 1920, 4096, 65535, 1 << 30, (1 << 30) + 1, 2147483647};
+  for (const int n : bounds) {
+    Pcg32 a, b;
+    a.Seed(99);
+    b.Seed(99);
+    const BoundedDraw draw(n);
+    for (int i = 0; i < 20000; ++i) ASSERT_EQ(draw.From(a), b.Below(n)) << "bound " << n << ", draw " << i;
+    const std::uint32_t edges[] = {0u, 1u, static_cast<std::uint32_t>(n) - 1u, static_cast<std::uint32_t>(n),
+                                   0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    for (const std::uint32_t r : edges) EXPECT_EQ(draw.Remainder(r), r % static_cast<std::uint32_t>(n)) << r;
+  }
+  Pcg32 generator;
+  generator.Seed(1);
+  EXPECT_EQ(BoundedDraw(0).From(generator), 0);
+  EXPECT_EQ(BoundedDraw(-5).From(generator), 0);
+}
+
 }  // namespace
 }  // namespace parqueta
