@@ -68,7 +68,7 @@ export class WorkerPainter {
     const width = engine.width();
     let pixels = 0;
     for (const r of rects) pixels += (r.right - r.left) * (r.bottom - r.top);
-    // One buffer, copied with the message: the rectangles (four words each),
+    // One buffer, handed over with the message: the rectangles (four words each),
     // then their pixels. Plain loops: most rows are a few pixels long.
     const message = new Uint32Array(rects.length * 4 + pixels);
     let at = 0;
@@ -86,7 +86,7 @@ export class WorkerPainter {
         for (let x = r.left; x < r.right; ++x) message[at++] = from[row + x];
       }
     }
-    this.#worker.postMessage({ kind: 'put', count: rects.length, message });
+    this.#worker.postMessage({ kind: 'put', count: rects.length, message }, [message.buffer]);
   }
 
   // What the worker's canvas holds, RGBA, once it has drawn all posted so far.
