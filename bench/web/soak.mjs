@@ -81,11 +81,12 @@ async function sample(page, pageSession, browserSession, started) {
   for (const { type, id } of processes) {
     const figures = await processFigures(id);
     if (!figures) continue;
-    if (type === 'renderer') {
+    const kind = type.toLowerCase();
+    if (kind === 'renderer') {
       row.rss_kb += figures.rssKb;
       row.fds += figures.fds;
       row.cpu_s += figures.cpuS;
-    } else if (type === 'GPU') {
+    } else if (kind === 'gpu') {
       row.gpu_rss_kb += figures.rssKb;
     }
   }
