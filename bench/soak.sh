@@ -157,6 +157,20 @@ start_wine_saver() {
   exit 2
 }
 
+# Until Wine has started Parqueta.scr (its first start in a new prefix takes
+# seconds).
+wait_wine_saver() {
+  local i
+  for ((i = 0; i < 60; i++)); do
+    wine_resources > /dev/null && return 0
+    kill -0 "${SAVER_PID[wine]}" 2> /dev/null || break
+    sleep 1
+  done
+  echo "soak: Parqueta.scr did not start under Wine; its output:" >&2
+  tail -n 5 "$WORK/wine.log" >&2
+  exit 2
+}
+
 # "handles gdi user" of Parqueta.scr, from inside Wine.
 wine_resources() {
   local line
@@ -205,7 +219,10 @@ if has x11; then
   SERVER_PID[x11]=$DISPLAY_PID
   start_linux_saver x11 env -u WAYLAND_DISPLAY "$parqueta" --backend x11 /s
 fi
-has wine && start_wine_saver
+if has wine; then
+  start_wine_saver
+  wait_wine_saver
+fi
 if has wayland; then
   # shellcheck disable=SC2119  # the default background
   if ! { sway_start && sway_use "1920x1080+0+0"; } > "$WORK/sway.log" 2>&1; then
