@@ -146,7 +146,8 @@ start_wine_saver() {
   local i pid
   for ((i = 0; i < 100; i++)); do
     for pid in $(pgrep '^wineserver'); do
-      if tr '\0' '\n' < "/proc/$pid/environ" 2> /dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+      # (another prefix's server may end meanwhile)
+      if { tr '\0' '\n' < "/proc/$pid/environ"; } 2> /dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
         SERVER_PID[wine]=$pid
         return 0
       fi
