@@ -108,7 +108,7 @@ void TFormMain::Timer1Timer() {
   surface_.StopTimer();
   if (picture_ == nullptr) return;
   engine_.Tick(*picture_);
-  surface_.ShowAreas(*picture_, picture_->ChangedRects());
+  surface_.ShowAreas(*picture_, merger_.Merge(picture_->ChangedRects(), surface_.AreaCost()));
   picture_->ForgetChanges();
   surface_.StartTimer();
 }

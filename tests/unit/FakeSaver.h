@@ -29,6 +29,9 @@ class FakeSaverSurface : public SaverSurface {
   bool failPictures = false;
   std::unique_ptr<Picture> picture;
   std::vector<Rect> shownAreas;
+  // Requests cost nothing here unless a test says otherwise: areas merge only
+  // where that sends fewer pixels.
+  PresentCost cost{0, Picture::kMaxChangedRects};
 
   SurfaceSize ClientSize() const override { return size; }
   Result<Picture*> MakePicture(SurfaceSize at, PictureStart start) override {
@@ -41,6 +44,7 @@ class FakeSaverSurface : public SaverSurface {
     Log("ShowAreas");
     shownAreas.assign(areas.begin(), areas.end());
   }
+  PresentCost AreaCost() const override { return cost; }
   void StartTimer() override {
     Log("StartTimer");
     timerRunning = true;

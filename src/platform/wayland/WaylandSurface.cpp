@@ -20,6 +20,8 @@ constexpr auto kTimerInterval = std::chrono::milliseconds(TFormMain::kTimerInter
 // socket faster than a busy compositor reads it (libwayland then drops the
 // connection: "Resource temporarily unavailable").
 constexpr std::size_t kMaxDamageAreas = 512;
+// What a damage rectangle costs the compositor against a pixel it repaints.
+constexpr PresentCost kDamageCost{2000, 16};
 
 // Copies one area of the picture into a buffer of the same size.
 void CopyArea(const Picture& picture, ShmBuffer& buffer, const Rect& area) {
@@ -153,6 +155,8 @@ void WaylandSurface::ShowAreas(const Picture&, std::span<const Rect> areas) {
   for (auto& buffer : buffers_) buffer->Stale().Add(areas);
   Present();
 }
+
+PresentCost WaylandSurface::AreaCost() const { return kDamageCost; }
 
 void WaylandSurface::Present() {
   if (!shown_ || !picture_ || unshown_.Empty() || frame_) return;

@@ -94,6 +94,12 @@ void SaverWindow::ShowAreas(const Picture&, std::span<const Rect> areas) {
   }
 }
 
+PresentCost SaverWindow::AreaCost() const {
+  // Each rectangle of the update region is a blit of its own to the display;
+  // the display's cost per request decides, as for X11's puts.
+  return {2000, 64};
+}
+
 void SaverWindow::StartTimer() {
   if (tickTimer_.Armed()) return;
   tickTimer_.Arm(TFormMain::kTimerIntervalMs);

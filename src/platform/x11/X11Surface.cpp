@@ -17,6 +17,10 @@ namespace {
 constexpr auto kTimerInterval = std::chrono::milliseconds(TFormMain::kTimerIntervalMs);
 constexpr int kOwnWindowWidth = 960;
 constexpr int kOwnWindowHeight = 600;
+// One XShmPutImage costs the server about as much as copying this many pixels
+// (bench/x11/put_cost.sh measures it); past a few dozen requests a tick, the
+// requests saved are worth less than the pixels a merge adds.
+constexpr PresentCost kPutCost{2000, 64};
 
 void NameWindow(Display* display, Window window) {
   XStoreName(display, window, "Parqueta");
@@ -161,6 +165,8 @@ void X11Surface::ShowAreas(const Picture&, std::span<const Rect> areas) {
   // has, so the next tick does not paint under it.
   XSync(application_.XDisplay(), False);
 }
+
+PresentCost X11Surface::AreaCost() const { return kPutCost; }
 
 void X11Surface::StartTimer() {
   // Measured from now, the end of the tick: a slow machine paints fewer ticks
