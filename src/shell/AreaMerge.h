@@ -23,8 +23,8 @@ struct PresentCost {
 // over the screen; sent one by one, each pays a request, sent as their bounding
 // box, each pays the whole screen.
 //
-// The areas are laid along a Hilbert curve through their centres, so areas next
-// to each other in that order are near each other on the screen; then the pair
+// The areas are laid along a Z-order curve through their centres, so areas next
+// to each other in that order are mostly near each other on the screen; then the pair
 // of neighbours whose union costs least is merged, again and again, while a merge
 // saves something or while there are more than maxAreas. O(n log n), and no
 // memory is allocated once the merger has seen a tick of that many areas.
@@ -48,9 +48,10 @@ class AreaMerger {
     bool operator>(const Candidate& other) const;
   };
 
-  void Offer(std::uint32_t left, std::int64_t requestPixels);
+  // Puts the pair of this area and the next on the heap's end, if there is a next.
+  bool Offer(std::uint32_t left, std::int64_t requestPixels);
 
-  std::vector<std::pair<std::uint64_t, Rect>> ordered_;
+  std::vector<std::uint64_t> ordered_;
   std::vector<Node> nodes_;
   std::vector<Candidate> heap_;
   std::vector<Rect> merged_;
