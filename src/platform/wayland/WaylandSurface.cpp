@@ -21,7 +21,7 @@ constexpr auto kTimerInterval = std::chrono::milliseconds(TFormMain::kTimerInter
 // connection: "Resource temporarily unavailable").
 constexpr std::size_t kMaxDamageAreas = 512;
 // What a damage rectangle costs the compositor against a pixel it repaints.
-constexpr PresentCost kDamageCost{2000, 16};
+constexpr PresentCost kDamageCost{2000, 256};
 
 // Copies one area of the picture into a buffer of the same size.
 void CopyArea(const Picture& picture, ShmBuffer& buffer, const Rect& area) {

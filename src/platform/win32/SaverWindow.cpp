@@ -97,7 +97,7 @@ void SaverWindow::ShowAreas(const Picture&, std::span<const Rect> areas) {
 PresentCost SaverWindow::AreaCost() const {
   // Each rectangle of the update region is a blit of its own to the display;
   // the display's cost per request decides, as for X11's puts.
-  return {2000, 64};
+  return {2000, 256};
 }
 
 void SaverWindow::StartTimer() {

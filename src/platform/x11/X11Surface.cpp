@@ -20,7 +20,7 @@ constexpr int kOwnWindowHeight = 600;
 // One XShmPutImage costs the server about as much as copying this many pixels
 // (bench/x11/put_cost.sh measures it); past a few dozen requests a tick, the
 // requests saved are worth less than the pixels a merge adds.
-constexpr PresentCost kPutCost{2000, 64};
+constexpr PresentCost kPutCost{2000, 256};
 
 void NameWindow(Display* display, Window window) {
   XStoreName(display, window, "Parqueta");
