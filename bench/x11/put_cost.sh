@@ -11,6 +11,7 @@
 # Runs parqueta-put-cost with a few mixes of puts and sizes, reads the CPU time
 # of the client and of Xorg for each, and fits cost = a * puts + b * pixels by
 # least squares. Prints each run and a / b, the pixels one put is worth.
+# SCALE=N runs N times as many frames (default 4), for steadier figures.
 set -euo pipefail
 export LC_ALL=C
 
@@ -40,6 +41,7 @@ results=()
 printf '%6s %6s %7s %10s %10s %12s %12s\n' puts size frames client_s server_s puts_total pixels_total
 for run in "${runs[@]}"; do
   read -r puts size frames <<<"$run"
+  frames=$((frames * ${SCALE:-4}))
   s0=$(cpu_ticks "$DISPLAY_PID")
   line=$("$probe" "$puts" "$size" "$frames")
   s1=$(cpu_ticks "$DISPLAY_PID")

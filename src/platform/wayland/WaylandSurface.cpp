@@ -20,7 +20,11 @@ constexpr auto kTimerInterval = std::chrono::milliseconds(TFormMain::kTimerInter
 // socket faster than a busy compositor reads it (libwayland then drops the
 // connection: "Resource temporarily unavailable").
 constexpr std::size_t kMaxDamageAreas = 512;
-// What a damage rectangle costs the compositor against a pixel it repaints.
+// A damage rectangle is worth about 2000 pixels: on headless sway (pixman) a
+// full-load tick cost client plus compositor least with that, against 0 (each
+// dot its own rectangle), 8000 and 32000 (bench/wayland/measure.sh). Beyond
+// it the compositor saves less than the client spends copying the larger
+// areas into both buffers.
 constexpr PresentCost kDamageCost{2000, 256};
 
 // Copies one area of the picture into a buffer of the same size.

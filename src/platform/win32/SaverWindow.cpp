@@ -96,8 +96,8 @@ void SaverWindow::ShowAreas(const Picture&, std::span<const Rect> areas) {
 
 PresentCost SaverWindow::AreaCost() const {
   // Each rectangle of the update region is a blit of its own to the display;
-  // the display's cost per request decides, as for X11's puts.
-  return {2000, 256};
+  // taken as what a put costs on X11 (about 1000 pixels), not measured here.
+  return {1000, 256};
 }
 
 void SaverWindow::StartTimer() {

@@ -17,10 +17,10 @@ namespace {
 constexpr auto kTimerInterval = std::chrono::milliseconds(TFormMain::kTimerIntervalMs);
 constexpr int kOwnWindowWidth = 960;
 constexpr int kOwnWindowHeight = 600;
-// One XShmPutImage costs the server about as much as copying this many pixels
-// (bench/x11/put_cost.sh measures it); past a few dozen requests a tick, the
-// requests saved are worth less than the pixels a merge adds.
-constexpr PresentCost kPutCost{2000, 256};
+// One XShmPutImage costs client and server about 0.5 us, a pixel in it about
+// 0.5 ns (bench/x11/put_cost.sh on Xorg's dummy driver): a put is worth about
+// 1000 pixels. The bound only matters for ticks far busier than full load.
+constexpr PresentCost kPutCost{1000, 256};
 
 void NameWindow(Display* display, Window window) {
   XStoreName(display, window, "Parqueta");
