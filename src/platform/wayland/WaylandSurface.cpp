@@ -14,18 +14,17 @@ namespace parqueta::wayland {
 namespace {
 
 constexpr auto kTimerInterval = std::chrono::milliseconds(TFormMain::kTimerIntervalMs);
-// A tick damages a few hundred dots. Ticks that piled up while the compositor
-// was slow to draw damage the whole buffer instead: thousands of requests in
-// one commit cost it more than the repaint, and may fill the connection's
-// socket faster than a busy compositor reads it (libwayland then drops the
-// connection: "Resource temporarily unavailable").
-constexpr std::size_t kMaxDamageAreas = 512;
-// A damage rectangle is worth about 2000 pixels: on headless sway (pixman) a
-// full-load tick cost client plus compositor least with that, against 0 (each
-// dot its own rectangle), 8000 and 32000 (bench/wayland/measure.sh). Beyond
-// it the compositor saves less than the client spends copying the larger
-// areas into both buffers.
-constexpr PresentCost kDamageCost{2000, 256};
+// The changed areas go into the buffers as the picture recorded them (copying a
+// merged area would copy unchanged pixels, into each of two buffers); only the
+// damage sent with a commit is merged. A damage rectangle is worth about 32000
+// pixels: headless sway (pixman) composites each rectangle anew over the layers
+// beneath, and client plus compositor cost least with that (against 0, 2000,
+// 8000, 128000 and 512000; bench/wayland/measure.sh). The bound also keeps a
+// commit after ticks that piled up while the compositor was slow to a few dozen
+// requests: thousands in one commit could
+// fill the connection's socket faster than a busy compositor reads it
+// (libwayland then drops the connection: "Resource temporarily unavailable").
+constexpr PresentCost kDamageCost{32000, 64};
 
 // Copies one area of the picture into a buffer of the same size.
 void CopyArea(const Picture& picture, ShmBuffer& buffer, const Rect& area) {
@@ -160,7 +159,7 @@ void WaylandSurface::ShowAreas(const Picture&, std::span<const Rect> areas) {
   Present();
 }
 
-PresentCost WaylandSurface::AreaCost() const { return kDamageCost; }
+PresentCost WaylandSurface::AreaCost() const { return {0, Picture::kMaxChangedRects}; }
 
 void WaylandSurface::Present() {
   if (!shown_ || !picture_ || unshown_.Empty() || frame_) return;
@@ -185,12 +184,8 @@ void WaylandSurface::Present() {
   } else {
     wl_surface_set_buffer_scale(surface, madeFor_.bufferScale);
   }
-  if (unshown_.Areas().size() <= kMaxDamageAreas) {
-    for (const Rect& area : unshown_.Areas()) {
-      wl_surface_damage_buffer(surface, area.left, area.top, area.Width(), area.Height());
-    }
-  } else {
-    wl_surface_damage_buffer(surface, 0, 0, free->Width(), free->Height());
+  for (const Rect& area : damageMerger_.Merge(unshown_.Areas(), kDamageCost)) {
+    wl_surface_damage_buffer(surface, area.left, area.top, area.Width(), area.Height());
   }
   unshown_.Clear();
   // A frame callback that never comes means the surface is not being drawn

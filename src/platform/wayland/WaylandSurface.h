@@ -102,6 +102,7 @@ class WaylandSurface final : public SaverSurface, private WaylandRoleEvents {
   std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
   // Changed since the compositor last got a buffer.
   AreaList unshown_;
+  AreaMerger damageMerger_;
   UniqueCallback frame_;
 
   linux::TickTimer timer_;
