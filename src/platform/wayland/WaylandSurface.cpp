@@ -159,6 +159,8 @@ void WaylandSurface::ShowAreas(const Picture&, std::span<const Rect> areas) {
   Present();
 }
 
+// Requests free, so the shell merges only areas whose union adds no pixel: the
+// buffers copy what changed, and Present merges the damage by kDamageCost.
 PresentCost WaylandSurface::AreaCost() const { return {0, Picture::kMaxChangedRects}; }
 
 void WaylandSurface::Present() {
