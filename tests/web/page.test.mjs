@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, it } from 'node:test';
-import { encodeBmp24, encodeBmp32 } from './harness/bmp.mjs';
+import { bmpWithHeaders, encodeBmp24, encodeBmp32 } from './harness/bmp.mjs';
 import { launchChromium } from './harness/chromium.mjs';
 import { assertSamePicture } from './harness/compare.mjs';
 import { catchDownloads } from './harness/downloads.mjs';
@@ -443,15 +443,7 @@ describe('a start picture, picked or dropped', { timeout: kCaseTimeoutMs }, () =
 // what a page that decodes before it checks the size cannot read.
 function claimedSize(format, width, height) {
   if (format === 'PNG') return encodePng({ width, height }, { compressedRows: Buffer.from([0x78, 0x9c, 0x03, 0x00]) });
-  const header = Buffer.alloc(54);
-  header.write('BM', 0, 'latin1');
-  header.writeUInt32LE(54, 10);
-  header.writeUInt32LE(40, 14);
-  header.writeInt32LE(width, 18);
-  header.writeInt32LE(height, 22);
-  header.writeUInt16LE(1, 26);
-  header.writeUInt16LE(24, 28);
-  return header;
+  return bmpWithHeaders(width, height, 24, Math.ceil((width * 3) / 4) * 4, 0);
 }
 
 describe('a start picture of huge dimensions', { timeout: kCaseTimeoutMs }, () => {
