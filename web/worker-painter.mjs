@@ -59,34 +59,14 @@ export class WorkerPainter {
     this.#worker?.postMessage({ kind: 'canvas', canvas: offscreen }, [offscreen]);
   }
 
-  // Collects the engine's changed areas and posts their pixels to the worker,
-  // every area on its own: a full-load tick changes some 300 small ones, whose
-  // bounding box is the whole picture.
+  // Collects the engine's changed areas and posts them, with their pixels, to
+  // the worker, every area on its own: a full-load tick changes some 300 small
+  // ones, whose bounding box is the whole picture. The module packs them into
+  // one buffer, handed over with the message.
   upload(engine) {
-    const rects = engine.collect();
-    if (rects.length === 0 || !this.#worker) return;
-    const width = engine.width();
-    let pixels = 0;
-    for (const r of rects) pixels += (r.right - r.left) * (r.bottom - r.top);
-    // One buffer, handed over with the message: the rectangles (four words each),
-    // then their pixels. Plain loops: most rows are a few pixels long.
-    const message = new Uint32Array(rects.length * 4 + pixels);
-    let at = 0;
-    for (const r of rects) {
-      message[at++] = r.left;
-      message[at++] = r.top;
-      message[at++] = r.right;
-      message[at++] = r.bottom;
-    }
-    const rgba = engine.rgba();
-    const from = new Uint32Array(rgba.buffer, rgba.byteOffset, rgba.length / 4);
-    for (const r of rects) {
-      for (let y = r.top; y < r.bottom; ++y) {
-        const row = y * width;
-        for (let x = r.left; x < r.right; ++x) message[at++] = from[row + x];
-      }
-    }
-    this.#worker.postMessage({ kind: 'put', count: rects.length, message }, [message.buffer]);
+    const block = engine.collectPacked();
+    if (block === null || !this.#worker) return;
+    this.#worker.postMessage({ kind: 'put', block }, [block.buffer]);
   }
 
   // What the worker's canvas holds, RGBA, once it has drawn all posted so far.
