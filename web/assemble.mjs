@@ -69,12 +69,18 @@ async function main() {
   }
   const style = await readFile(path.join(sourceFolder, 'style.css'), 'utf8');
   const script = await bundle('parqueta.mjs');
-  if (/<\/script/i.test(script) || /<\/style/i.test(style)) fail('a script or the style would end its tag early');
+  const workerScript = await bundle('live-worker.mjs');
+  if (/<\/script/i.test(script + workerScript) || /<\/style/i.test(style)) {
+    fail('a script or the style would end its tag early');
+  }
 
   let page = await readFile(path.join(sourceFolder, 'index.html'), 'utf8');
   page = replaceOnce(page, '<link rel="stylesheet" href="style.css">', `<style>\n${style}</style>`);
   page = replaceOnce(page, '<script type="application/wasm-base64" id="parqueta-module"></script>',
     `<script type="application/wasm-base64" id="parqueta-module">${wasm.toString('base64')}</script>`);
+  // Not run on the page: its text becomes the live picture's worker.
+  page = replaceOnce(page, '<script type="application/x-parqueta-worker" id="parqueta-worker"></script>',
+    `<script type="application/x-parqueta-worker" id="parqueta-worker">\n${workerScript}</script>`);
   page = replaceOnce(page, '<script type="module" src="parqueta.mjs"></script>',
     `<script type="module">\n${script}</script>`);
 

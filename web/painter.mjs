@@ -1,15 +1,16 @@
-// Puts the engine's picture on the canvas from the page's own thread, only the
-// areas that changed. A still is shown so (see WorkerPainter for the live
-// picture).
+// Puts the engine's picture on a canvas (the page's, or an OffscreenCanvas in
+// the worker that draws the live picture), only the areas that changed.
 
-// Beyond this many areas one upload of their bounding box is cheaper than one
-// putImageData call each (the engine folds its list at 1024 anyway).
-const kMaxSeparateUploads = 256;
+// On the page's own thread, beyond this many areas one upload of their bounding
+// box costs it less than one putImageData call each (the engine folds its list
+// at 1024 anyway). A worker puts each on its own: a full-load tick changes some
+// 300 small areas whose bounding box is the whole picture.
+export const kMaxSeparateUploadsOnPage = 256;
 
 // The areas to put for the engine's changed ones: the same list, or their
-// bounding box when they are many.
-export function areasToPut(rects) {
-  if (rects.length <= kMaxSeparateUploads) return rects;
+// bounding box when they are more than maxSeparate.
+export function areasToPut(rects, maxSeparate = kMaxSeparateUploadsOnPage) {
+  if (rects.length <= maxSeparate) return rects;
   return [rects.reduce((a, r) => ({
     left: Math.min(a.left, r.left), top: Math.min(a.top, r.top),
     right: Math.max(a.right, r.right), bottom: Math.max(a.bottom, r.bottom),
@@ -20,9 +21,11 @@ export class Painter {
   #canvas;
   #context;
   #image = null;
+  #maxSeparate;
 
-  constructor(canvas) {
+  constructor(canvas, { maxSeparateUploads = kMaxSeparateUploadsOnPage } = {}) {
     this.#canvas = canvas;
+    this.#maxSeparate = maxSeparateUploads;
   }
 
   get canvas() {
@@ -43,7 +46,7 @@ export class Painter {
     const rects = engine.collect();
     if (rects.length === 0) return;
     this.#refreshImage(engine);
-    for (const r of areasToPut(rects)) this.#put(r);
+    for (const r of areasToPut(rects, this.#maxSeparate)) this.#put(r);
   }
 
   // Converts rows [top, bottom) of the engine's picture and puts them on the
@@ -61,7 +64,10 @@ export class Painter {
   }
 
   // The canvas as a PNG Blob, or null when the browser cannot make one.
-  png() {
+  async png() {
+    if (typeof this.#canvas.convertToBlob === 'function') {
+      return this.#canvas.convertToBlob({ type: 'image/png' }).catch(() => null);
+    }
     return new Promise((resolve) => this.#canvas.toBlob(resolve, 'image/png'));
   }
 

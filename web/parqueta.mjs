@@ -2,11 +2,11 @@
 // picture on the canvas, with the saver's keys and a start picture from a file.
 // window.parqueta is its interface for other pages and tests.
 import { loadModule, StartStatus } from './engine.mjs';
+import { freshCanvas, LiveOnPage, LiveWorker, workerPaintingAvailable } from './live-host.mjs';
 import { Painter } from './painter.mjs';
 import { pictureSizeFor, readParameters, seedFromClock } from './parameters.mjs';
 import { snapshotName } from './snapshot-name.mjs';
 import { readStartPicture } from './start-picture.mjs';
-import { WorkerPainter, workerPaintingAvailable } from './worker-painter.mjs';
 
 // The saver's pace: one tick every 40 ms after the previous one ends.
 const kTickMs = 40;
@@ -24,8 +24,10 @@ const kOverlayIdleMs = 4000;
 const errorLine = document.getElementById('error');
 const overlay = document.getElementById('overlay');
 const startInput = document.getElementById('start-picture');
-// Made once the page knows whether it paints a still (see choosePainter).
+// A still is painted here and drawn by painter; a live picture runs in live
+// (see chooseLive), which draws its own canvas.
 let painter = null;
+let live = null;
 const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
 
 const state = {
@@ -42,6 +44,7 @@ const state = {
   startPictureRestart: false, // the current picture began from a start picture
   shown: false, // the current picture has been shown once
   timer: null,
+  liveAsked: null, // the size last asked of the live picture
 };
 
 let resolveReady;
@@ -66,7 +69,7 @@ window.parqueta = {
     return state.height;
   },
   get ticksDone() {
-    return state.ticksDone;
+    return live ? live.ticksDone : state.ticksDone;
   },
   get paused() {
     return state.paused;
@@ -74,14 +77,16 @@ window.parqueta = {
   get startPictures() {
     return state.startPictures;
   },
-  // A copy of the picture: RGBA, rows from the top, alpha 255.
-  pixels() {
+  // A promise of a copy of the picture: RGBA, rows from the top, alpha 255.
+  async pixels() {
+    if (live) return live.pixels();
     return state.engine ? state.engine.rgba().slice() : new Uint8ClampedArray(0);
   },
   // A promise of what the canvas holds, read back from the canvas itself (in the
   // worker that draws a live picture), as pixels() gives it.
-  canvasPixels() {
-    return painter ? painter.canvasPixels() : Promise.resolve(new Uint8ClampedArray(0));
+  async canvasPixels() {
+    const drawer = live ?? painter;
+    return drawer ? drawer.canvasPixels() : new Uint8ClampedArray(0);
   },
 };
 
@@ -116,7 +121,7 @@ function windowSize() {
 // (or fills the window with it), shrunk to fit where it is larger.
 function layoutCanvas() {
   const ratio = window.devicePixelRatio;
-  const canvas = painter.canvas;
+  const canvas = (live ?? painter).canvas;
   canvas.classList.toggle('fills-window', state.sizeFromWindow);
   canvas.style.width = state.sizeFromWindow ? '' : `${state.width / ratio}px`;
   canvas.style.height = state.sizeFromWindow ? '' : `${state.height / ratio}px`;
@@ -153,16 +158,22 @@ function stillUnfinished() {
   return state.stillTicks !== null && !state.shown;
 }
 
-// Whether ticks should run now; a live picture rests while the page is hidden.
+// Whether a still's ticks run now.
 function mayTick() {
-  if (state.paused || !state.engine) return false;
-  if (stillUnfinished()) return true;
-  return state.stillTicks === null && document.visibilityState === 'visible';
+  return !state.paused && state.engine !== null && stillUnfinished();
 }
 
+// Sets the pace of what runs now: a still's slices, or the live picture's ticks,
+// which rest while the page is hidden.
 function resume() {
-  if (!mayTick()) return;
-  schedule(stillUnfinished() ? 0 : liveDelay());
+  if (live) {
+    live.setDelay(liveDelay());
+    live.setRunning(!state.paused && document.visibilityState === 'visible');
+  } else if (mayTick()) {
+    schedule(0);
+  } else {
+    stopTimer();
+  }
 }
 
 // The picture as it stands is on the canvas: the first showing of a picture
@@ -209,43 +220,53 @@ function stillStep() {
 function step() {
   state.timer = null;
   if (!mayTick()) return;
-  if (stillUnfinished()) {
-    stillStep();
-  } else {
-    state.engine.tick(1);
-    state.ticksDone += 1;
-    painter.upload(state.engine);
-  }
+  stillStep();
   resume();
 }
 
-// Starts a picture: black, or over a start picture (one the user gave counts in
-// startPictures once shown); then either paints the still asked for or ticks on.
-// A picture that cannot start leaves the one before running at its size.
-// Returns what went wrong, or null.
-function begin(width, height, start, { fromStartPicture = false } = {}) {
-  const status = state.engine.start(state.seed, width, height, start);
-  if (status !== StartStatus.ok) {
-    return status === StartStatus.badStart ? 'start picture: cannot be used'
-      : `the picture (${width}x${height}) does not fit in this browser's memory`;
-  }
-  stopTimer();
+function startProblem(status, width, height) {
+  if (status === StartStatus.ok || status === null) return null;
+  return status === StartStatus.badStart ? 'start picture: cannot be used'
+    : `the picture (${width}x${height}) does not fit in this browser's memory`;
+}
+
+// The picture of this size has started: from black, over a start picture
+// (one the user gave counts in startPictures once shown), or from the one
+// before.
+function started(width, height, fromStartPicture) {
   state.width = width;
   state.height = height;
   state.ticksDone = 0;
   state.rowsShown = 0;
   state.shown = false;
   state.startPictureRestart = fromStartPicture;
-  painter.resize(state.width, state.height);
   layoutCanvas();
-  if (state.stillTicks === null) {
-    painter.upload(state.engine);
+}
+
+// Starts a picture, then either paints the still asked for or ticks on; with
+// restart, a live picture of a new size starts from the one painted so far. A
+// picture that cannot start leaves the one before running at its size.
+// Resolves to what went wrong, or null.
+async function begin(width, height, { start, restart = false, fromStartPicture = false } = {}) {
+  if (live) {
+    state.liveAsked = { width, height };
+    const status = restart ? await live.restartAt(state.seed, width, height)
+      : await live.start(state.seed, width, height, start);
+    // null: the worker stopped meanwhile, and the page has taken the picture over.
+    if (status !== StartStatus.ok) return startProblem(status, width, height);
+    started(width, height, fromStartPicture);
     pictureShown();
-  } else {
-    // Out of the page until it is done: the browser then composites no
-    // half-shown picture, which at the largest sizes costs more than the bands.
-    painter.canvas.hidden = true;
+    resume();
+    return null;
   }
+  const status = state.engine.start(state.seed, width, height, start);
+  if (status !== StartStatus.ok) return startProblem(status, width, height);
+  stopTimer();
+  painter.resize(width, height);
+  started(width, height, fromStartPicture);
+  // Out of the page until it is done: the browser then composites no
+  // half-shown picture, which at the largest sizes costs more than the bands.
+  painter.canvas.hidden = true;
   resume();
   return null;
 }
@@ -254,7 +275,7 @@ async function applyStartPicture(file) {
   if (!state.engine || !file) return;
   try {
     const start = await readStartPicture(file, state.width, state.height);
-    const problem = begin(state.width, state.height, start, { fromStartPicture: true });
+    const problem = await begin(state.width, state.height, { start, fromStartPicture: true });
     if (problem) showPassingError(problem);
   } catch (error) {
     showPassingError(error.message);
@@ -266,13 +287,12 @@ async function applyStartPicture(file) {
 // afresh at the new size.
 let resizeTimer = null;
 function windowResized() {
-  if (!state.sizeFromWindow || !state.engine || state.stillTicks !== null) return;
+  if (!state.sizeFromWindow || !live) return;
   clearTimeout(resizeTimer);
-  resizeTimer = setTimeout(() => {
+  resizeTimer = setTimeout(async () => {
     const { width, height } = pictureSizeFor(windowSize());
     if (width === state.width && height === state.height) return;
-    const painted = { width: state.width, height: state.height, rgba: state.engine.rgba().slice() };
-    const problem = begin(width, height, painted);
+    const problem = await begin(width, height, { restart: true });
     if (problem) showPassingError(problem);
   }, 250);
 }
@@ -294,7 +314,7 @@ function savePicture() {
   if (!state.engine) return;
   const name = snapshotName(new Date());
   // The canvas holds exactly pixels(): every change is uploaded as it is made.
-  painter.png().then((blob) => {
+  (live ?? painter).png().then((blob) => {
     if (!blob) {
       showPassingError(`saving ${name}: the browser could not make a PNG of the picture`);
       return;
@@ -321,8 +341,7 @@ function toggleFullScreen() {
 
 function togglePause() {
   state.paused = !state.paused;
-  if (state.paused) stopTimer();
-  else resume();
+  resume();
 }
 
 let overlayTimer = null;
@@ -337,7 +356,7 @@ function wakeOverlay() {
 // start picture button, the seed's link).
 function keyForControl(event) {
   const target = event.target;
-  if (!(target instanceof Element) || target === document.body || target === painter.canvas) return false;
+  if (!(target instanceof Element) || target === document.body || target === (live ?? painter).canvas) return false;
   const takesText = 'textarea, select, [contenteditable]:not([contenteditable="false"]), ' +
     'input:not([type=file], [type=button], [type=submit], [type=reset], [type=checkbox], [type=radio])';
   if (target.matches(takesText)) return true;
@@ -359,8 +378,8 @@ function listen() {
   watchPixelRatio();
   window.addEventListener('pointermove', wakeOverlay);
   window.addEventListener('keydown', wakeOverlay);
-  document.addEventListener('visibilitychange', () => (mayTick() ? resume() : stopTimer()));
-  reducedMotion.addEventListener('change', () => (mayTick() ? resume() : stopTimer()));
+  document.addEventListener('visibilitychange', resume);
+  reducedMotion.addEventListener('change', resume);
   window.addEventListener('dragover', (event) => {
     event.preventDefault();
     if (event.dataTransfer) event.dataTransfer.dropEffect = 'copy';
@@ -375,31 +394,34 @@ function listen() {
   });
 }
 
-// A live picture is drawn by a worker, as the browser's copy of a large canvas
-// for every frame would otherwise cost the page's thread more than the ticks;
-// a still, shown once, is drawn here. Without workers that draw, or when the
-// worker stops, the page draws the live picture itself.
-function choosePainter() {
+// A live picture runs in a worker that draws the canvas too, so that neither
+// its ticks nor the browser's copy of a large canvas for every frame cost the
+// page's thread; without workers that draw, or when the worker cannot load the
+// engine, it runs on the page.
+async function chooseLive(module) {
   const canvas = document.getElementById('picture');
-  if (state.stillTicks !== null || !workerPaintingAvailable()) return new Painter(canvas);
-  try {
-    return new WorkerPainter(canvas, paintHere);
-  } catch {
-    return new Painter(canvas);
+  if (workerPaintingAvailable()) {
+    try {
+      const worker = await LiveWorker.create(canvas, module.slice(), liveDelay(), takeLiveOver);
+      if (worker) return worker;
+    } catch {
+      // No worker could be made: the page runs the picture.
+    }
   }
+  return new LiveOnPage(canvas, state.engine, liveDelay());
 }
 
-// Takes the live picture back from a worker that stopped: a fresh canvas, the
-// whole picture on it.
-function paintHere() {
-  const fresh = document.createElement('canvas');
-  fresh.id = painter.canvas.id;
-  painter.canvas.replaceWith(fresh);
-  painter = new Painter(fresh);
-  if (!state.engine || state.width === 0) return;
-  painter.resize(state.width, state.height);
-  layoutCanvas();
-  painter.showRows(state.engine, 0, state.height);
+// Takes the live picture over from a worker that stopped: the same seed and
+// size, afresh, on a fresh canvas (the worker's cannot be drawn here).
+async function takeLiveOver() {
+  // The size shown, or the first one asked when the worker stopped before it
+  // showed any.
+  const { width, height } = state.width > 0 ? state : state.liveAsked;
+  const canvas = freshCanvas(live.canvas, width, height);
+  live.canvas.replaceWith(canvas);
+  live = new LiveOnPage(canvas, state.engine, liveDelay());
+  const problem = await begin(width, height);
+  if (problem) fail(problem);
 }
 
 async function main() {
@@ -411,19 +433,22 @@ async function main() {
   state.seed = parameters.seed ?? seedFromClock(performance.timeOrigin + performance.now());
   state.sizeFromWindow = parameters.sizeFromWindow;
   state.stillTicks = parameters.ticks;
-  painter = choosePainter();
   showSeed();
   wakeOverlay();
 
+  let module;
   try {
     const base64 = document.getElementById('parqueta-module').textContent.trim();
-    state.engine = await loadModule(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
+    module = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    state.engine = await loadModule(module);
   } catch (error) {
     fail(`the engine could not be loaded: ${error.message}`);
     return;
   }
+  if (state.stillTicks === null) live = await chooseLive(module);
+  else painter = new Painter(document.getElementById('picture'));
   listen();
-  const problem = begin(parameters.width, parameters.height, undefined);
+  const problem = await begin(parameters.width, parameters.height);
   if (problem) fail(problem);
 }
 

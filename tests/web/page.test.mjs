@@ -119,7 +119,7 @@ function pageDigests(page) {
       .map((byte) => byte.toString(16).padStart(2, '0')).join('');
     const canvas = document.getElementById('picture');
     const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    return { pixels: await hex(window.parqueta.pixels()), canvas: await hex(shown) };
+    return { pixels: await hex(await window.parqueta.pixels()), canvas: await hex(shown) };
   });
 }
 
@@ -216,51 +216,86 @@ describe('a change of the device pixel ratio alone is followed', { timeout: kCas
   });
 });
 
-// Keeps the exports of the page's module as window.parquetaTestModule, so that
-// a test can fill its memory as a page that has run long and large would have.
-function keepModuleExports() {
-  const instantiate = WebAssembly.instantiate;
-  WebAssembly.instantiate = async (...args) => {
-    const result = await instantiate.apply(WebAssembly, args);
-    window.parquetaTestModule = result.instance.exports;
-    return result;
+// Lets a test fill the memory of the module that runs the live picture, as a
+// page that has run long and large would have: the page's own module (where it
+// has no workers) or the worker's, whose script gets a hook put in front.
+// window.parquetaTestMemory(fill) fills it (true) or frees it again (false) and
+// resolves to the megabytes filled.
+function hookModuleMemory() {
+  const hook = () => {
+    const instantiate = WebAssembly.instantiate;
+    let exports = null;
+    let blocks = [];
+    WebAssembly.instantiate = async (...args) => {
+      const result = await instantiate.apply(WebAssembly, args);
+      exports = result.instance.exports;
+      return result;
+    };
+    return (fill) => {
+      if (fill) {
+        for (let block = exports.parqueta_alloc(1 << 20); block !== 0; block = exports.parqueta_alloc(1 << 20)) {
+          blocks.push(block);
+        }
+      } else {
+        for (const block of blocks) exports.parqueta_free(block);
+        blocks = [];
+      }
+      return blocks.length;
+    };
+  };
+  const onPage = hook();
+  window.parquetaTestMemory = async (fill) => onPage(fill);
+  if (!window.Worker) return;
+  const workerHook = `const parquetaTestMemory = (${hook})();
+    self.addEventListener('message', ({ data }) => {
+      if (data.kind === 'test-memory') self.postMessage({ kind: 'test-memory', filled: parquetaTestMemory(data.fill) });
+    });\n`;
+  const RealWorker = window.Worker;
+  window.Worker = class extends RealWorker {
+    constructor(url, options) {
+      const request = new XMLHttpRequest();
+      request.open('GET', url, false);
+      request.send();
+      super(URL.createObjectURL(new Blob([workerHook, request.responseText], { type: 'text/javascript' })), options);
+      window.parquetaTestMemory = (fill) => new Promise((resolve) => {
+        this.addEventListener('message', ({ data }) => data.kind === 'test-memory' && resolve(data.filled));
+        this.postMessage({ kind: 'test-memory', fill });
+      });
+    }
   };
 }
 
 describe('a window size that does not fit in memory', { timeout: kCaseTimeoutMs }, () => {
-  it('is named, the picture before goes on, and a later size that fits starts', async () => {
-    const viewport = { width: 200, height: 100, deviceScaleFactor: 1 };
-    await onPage(servedUrl({ seed: '17' }), { viewport, onNewDocument: keepModuleExports }, async (page) => {
-      await waitReady(page);
-      const filled = await page.evaluate(() => {
-        const e = window.parquetaTestModule;
-        window.parquetaTestBlocks = [];
-        for (let block = e.parqueta_alloc(1 << 20); block !== 0; block = e.parqueta_alloc(1 << 20)) {
-          window.parquetaTestBlocks.push(block);
-        }
-        return window.parquetaTestBlocks.length;
-      });
-      assert.ok(filled > 1000, `${filled} MB of the module's memory filled`);
-      await page.setViewport({ ...viewport, width: 1000, height: 800 });
-      await page.waitForFunction(() => document.getElementById('error')?.textContent.includes('1000x800'),
-        { timeout: 5000 }).catch(() => assert.fail('no error naming 1000x800'));
-      assert.match(await shownError(page), /memory/, 'the error says why');
-      const before = await state(page);
-      assert.deepEqual([before.width, before.height], [200, 100], 'the picture before');
-      await page.waitForFunction((done) => window.parqueta.ticksDone > done, { timeout: 5000 }, before.ticksDone)
-        .catch(() => assert.fail('the picture before stopped'));
+  const kRunners = [
+    { name: 'in the worker', setUp: `(${hookModuleMemory})();` },
+    { name: 'on the page, without workers', setUp: `delete window.Worker; (${hookModuleMemory})();` },
+  ];
+  for (const { name, setUp } of kRunners) {
+    it(`${name}: is named, the picture before goes on, and a later size that fits starts`, async () => {
+      const viewport = { width: 200, height: 100, deviceScaleFactor: 1 };
+      await onPage(servedUrl({ seed: '17' }), { viewport, onNewDocument: setUp }, async (page) => {
+        await waitReady(page);
+        const filled = await page.evaluate(() => window.parquetaTestMemory(true));
+        assert.ok(filled > 1000, `${filled} MB of the module's memory filled`);
+        await page.setViewport({ ...viewport, width: 1000, height: 800 });
+        await page.waitForFunction(() => document.getElementById('error')?.textContent.includes('1000x800'),
+          { timeout: 5000 }).catch(() => assert.fail('no error naming 1000x800'));
+        assert.match(await shownError(page), /memory/, 'the error says why');
+        const before = await state(page);
+        assert.deepEqual([before.width, before.height], [200, 100], 'the picture before');
+        await page.waitForFunction((done) => window.parqueta.ticksDone > done, { timeout: 5000 }, before.ticksDone)
+          .catch(() => assert.fail('the picture before stopped'));
 
-      await page.evaluate(() => {
-        for (const block of window.parquetaTestBlocks) window.parquetaTestModule.parqueta_free(block);
+        await page.evaluate(() => window.parquetaTestMemory(false));
+        await page.setViewport({ ...viewport, width: 1100, height: 700 });
+        await page.waitForFunction(() => window.parqueta.width === 1100 && window.parqueta.height === 700,
+          { timeout: 5000 }).catch(() => assert.fail('no 1100x700 picture after the memory was freed'));
+        await page.keyboard.press('p');
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        assertSamePicture(await canvasPixels(page), await pagePixels(page), 'the canvas at the new size');
       });
-      await page.setViewport({ ...viewport, width: 1100, height: 700 });
-      await page.waitForFunction(() => window.parqueta.width === 1100 && window.parqueta.height === 700,
-        { timeout: 5000 }).catch(() => assert.fail('no 1100x700 picture after the memory was freed'));
-      await page.keyboard.press('p');
-      await new Promise((resolve) => setTimeout(resolve, 100));
-      assertSamePicture(await canvasPixels(page), await pagePixels(page), 'the canvas at the new size');
     });
-  });
+  }
 });
 
 // Kathmandu is 5 h 45 min ahead of UTC all year: a name made from UTC, or
