@@ -216,59 +216,71 @@ describe('a change of the device pixel ratio alone is followed', { timeout: kCas
   });
 });
 
-// Lets a test fill the memory of the module that runs the live picture, as a
-// page that has run long and large would have: the page's own module (where it
-// has no workers) or the worker's, whose script gets a hook put in front.
-// window.parquetaTestMemory(fill) fills it (true) or frees it again (false) and
-// resolves to the megabytes filled.
-function hookModuleMemory() {
-  const hook = () => {
-    const instantiate = WebAssembly.instantiate;
-    let exports = null;
-    let blocks = [];
-    WebAssembly.instantiate = async (...args) => {
-      const result = await instantiate.apply(WebAssembly, args);
-      exports = result.instance.exports;
-      return result;
-    };
-    return (fill) => {
-      if (fill) {
-        for (let block = exports.parqueta_alloc(1 << 20); block !== 0; block = exports.parqueta_alloc(1 << 20)) {
-          blocks.push(block);
-        }
-      } else {
-        for (const block of blocks) exports.parqueta_free(block);
-        blocks = [];
-      }
-      return blocks.length;
-    };
-  };
-  const onPage = hook();
-  window.parquetaTestMemory = async (fill) => onPage(fill);
-  if (!window.Worker) return;
-  const workerHook = `const parquetaTestMemory = (${hook})();
-    self.addEventListener('message', ({ data }) => {
-      if (data.kind === 'test-memory') self.postMessage({ kind: 'test-memory', filled: parquetaTestMemory(data.fill) });
-    });\n`;
+// Runs prelude (a script's source) in front of the page's worker's own script,
+// and keeps the worker as window.parquetaTestWorker. Runs before the page's
+// scripts (onNewDocument), so it is self-contained.
+function putInFrontOfWorker(prelude) {
   const RealWorker = window.Worker;
+  if (!RealWorker) return;
   window.Worker = class extends RealWorker {
     constructor(url, options) {
       const request = new XMLHttpRequest();
       request.open('GET', url, false);
       request.send();
-      super(URL.createObjectURL(new Blob([workerHook, request.responseText], { type: 'text/javascript' })), options);
-      window.parquetaTestMemory = (fill) => new Promise((resolve) => {
-        this.addEventListener('message', ({ data }) => data.kind === 'test-memory' && resolve(data.filled));
-        this.postMessage({ kind: 'test-memory', fill });
-      });
+      super(URL.createObjectURL(new Blob([prelude, request.responseText], { type: 'text/javascript' })), options);
+      window.parquetaTestWorker = this;
     }
   };
 }
 
+// Fills the memory of the module instantiated after it (the page's or the
+// worker's, put in front of either's script), as a page that has run long and
+// large would have: returns fill => megabytes filled, which fills it (true) or
+// frees it again (false).
+function moduleMemoryFiller() {
+  const instantiate = WebAssembly.instantiate;
+  let exports = null;
+  let blocks = [];
+  WebAssembly.instantiate = async (...args) => {
+    const result = await instantiate.apply(WebAssembly, args);
+    exports = result.instance.exports;
+    return result;
+  };
+  return (fill) => {
+    if (fill) {
+      for (let block = exports.parqueta_alloc(1 << 20); block !== 0; block = exports.parqueta_alloc(1 << 20)) {
+        blocks.push(block);
+      }
+    } else {
+      for (const block of blocks) exports.parqueta_free(block);
+      blocks = [];
+    }
+    return blocks.length;
+  };
+}
+
+// window.parquetaTestMemory(fill): moduleMemoryFiller's for the module that runs
+// the live picture, as a promise: the worker's where there is one.
+const kFillerInWorker = `const parquetaTestMemory = (${moduleMemoryFiller})();
+  self.addEventListener('message', ({ data }) => {
+    if (data.kind === 'test-memory') self.postMessage({ kind: 'test-memory', filled: parquetaTestMemory(data.fill) });
+  });\n`;
+function memoryOfTheLivePicture() {
+  window.parquetaTestMemory = async (fill) => {
+    const worker = window.parquetaTestWorker;
+    if (!worker) return window.parquetaTestMemoryOnPage(fill);
+    return new Promise((resolve) => {
+      worker.addEventListener('message', ({ data }) => data.kind === 'test-memory' && resolve(data.filled));
+      worker.postMessage({ kind: 'test-memory', fill });
+    });
+  };
+}
+
 describe('a window size that does not fit in memory', { timeout: kCaseTimeoutMs }, () => {
+  const fillerOnPage = `window.parquetaTestMemoryOnPage = (${moduleMemoryFiller})(); (${memoryOfTheLivePicture})();`;
   const kRunners = [
-    { name: 'in the worker', setUp: `(${hookModuleMemory})();` },
-    { name: 'on the page, without workers', setUp: `delete window.Worker; (${hookModuleMemory})();` },
+    { name: 'in the worker', setUp: `(${putInFrontOfWorker})(${JSON.stringify(kFillerInWorker)}); ${fillerOnPage}` },
+    { name: 'on the page, without workers', setUp: `delete window.Worker; ${fillerOnPage}` },
   ];
   for (const { name, setUp } of kRunners) {
     it(`${name}: is named, the picture before goes on, and a later size that fits starts`, async () => {
@@ -347,7 +359,12 @@ describe('Space saves the picture', { timeout: kCaseTimeoutMs }, () => {
 
 // Ways a live picture's canvas gets drawn: by a worker, or by the page where
 // it has no worker to hand the canvas to or its worker stops. onNewDocument
-// runs before the page's scripts, with every putImageData on the page recorded.
+// (a function, or a script's source) runs before the page's scripts, with every
+// putImageData on the page recorded; afterReady, when given, once the picture
+// is shown.
+const kFailingWorkerPrelude = `self.addEventListener('message', ({ data }) => {
+  if (data.kind === 'test-fail') setTimeout(() => { throw new Error('a worker that stops'); });
+});\n`;
 const kDrawnBy = [
   { name: 'a worker', onNewDocument: () => {}, putsOnPage: false },
   { name: 'the page, without workers', onNewDocument: () => { delete window.Worker; }, putsOnPage: true },
@@ -363,14 +380,27 @@ const kDrawnBy = [
     },
     putsOnPage: true,
   },
+  {
+    name: 'the page, afresh, once its worker stopped while running',
+    onNewDocument: `(${putInFrontOfWorker})(${JSON.stringify(kFailingWorkerPrelude)});`,
+    async afterReady(page) {
+      await page.waitForFunction(() => window.parqueta.ticksDone >= 5, { timeout: 5000 });
+      await page.evaluate(() => window.parquetaTestWorker.postMessage({ kind: 'test-fail' }));
+      await page.waitForFunction(() => window.parqueta.ticksDone < 5, { timeout: 5000 })
+        .catch(() => assert.fail('the picture did not start afresh'));
+    },
+    putsOnPage: true,
+  },
 ];
 
 describe('a live picture\'s canvas', { timeout: kCaseTimeoutMs }, () => {
-  for (const { name: drawer, onNewDocument, putsOnPage } of kDrawnBy) {
+  for (const { name: drawer, onNewDocument, afterReady, putsOnPage } of kDrawnBy) {
     it(`drawn by ${drawer}, shows pixels()`, async () => {
-      const setUp = `(${recordCanvasPuts})(); (${onNewDocument})();`;
+      const own = typeof onNewDocument === 'string' ? onNewDocument : `(${onNewDocument})();`;
+      const setUp = `(${recordCanvasPuts})(); ${own}`;
       await onPage(servedUrl({ seed: '31', width: 200, height: 120 }), { onNewDocument: setUp }, async (page) => {
         await waitReady(page);
+        await afterReady?.(page);
         await page.waitForFunction(() => window.parqueta.ticksDone >= 10, { timeout: 5000 });
         await page.keyboard.press('p');
         const puts = await page.evaluate(() => window.parquetaTestPuts.length);
