@@ -4,7 +4,8 @@
 # reader, static checks of the Windows builds, lintian and an unpacked install
 # of the .deb, and the end-to-end cases of the Linux saver and of the Windows
 # .scr under Wine on one real X server, and of the Linux saver on headless
-# Wayland compositors (sway, GNOME's Mutter, a smoke test on KDE's KWin). The
+# Wayland compositors (sway, GNOME's Mutter, a smoke test on KDE's KWin), and
+# 2-minute soaks of the saver on X11, Wine, sway and in Chromium. The
 # build trees are the presets of CMakePresets.json, in build/<preset>.
 set -euo pipefail
 REPO=$(cd "$(dirname "$0")/.." && pwd)
@@ -70,11 +71,20 @@ stage "End-to-end: the Linux saver, then Parqueta.scr under Wine, on one X serve
 # Its last line is "N passed, M failed".
 timeout -k 30 2400 "$REPO/tests/e2e/run.sh" --driver x11,wine --build-root "$REPO/build"
 
+stage "Soak, 2 minutes: the Linux saver and Parqueta.scr under Wine on one X server"
+# Memory, descriptors, handles, GDI objects and CPU may not grow after the
+# first 30 s (bench/soak.sh states the bounds); first its check on small tables.
+"$REPO/tests/bench/soak-check.sh"
+timeout -k 30 420 "$REPO/bench/soak.sh" x11,wine 2
+
 stage "End-to-end: the saver on Wayland (headless sway)"
 deps_install wayland
 # The release tree's program and tools; the run's X server stays up beside
 # sway for the cases that start the X11 saver too.
 timeout -k 30 900 "$REPO/tests/e2e/run.sh" --driver wayland --build-root "$REPO/build"
+
+stage "Soak, 2 minutes: the saver on headless sway"
+timeout -k 30 420 "$REPO/bench/soak.sh" wayland 2
 
 stage "End-to-end: the saver on GNOME (headless Mutter: no layer-shell, no screen copy)"
 deps_install gnome
@@ -100,6 +110,9 @@ deps_install web
 "$REPO/scripts/web.sh" --build
 (cd "$REPO/tests/web" && npm ci --ignore-scripts --no-audit --no-fund &&
   timeout -k 10 600 node --test lockfile.test.mjs page.test.mjs)
+
+stage "Soak, 2 minutes: the page in headless Chromium"
+timeout -k 30 420 "$REPO/bench/soak.sh" web 2
 
 # Last, so that a failure here still lets every other stage run first.
 stage "Unit tests built with clang and libc++"

@@ -60,6 +60,25 @@ class Engine {
     return rects;
   }
 
+  // For a worker that draws the picture: collect()'s areas and their pixels in
+  // one Uint32Array of its own, or null when nothing changed. Its first word is
+  // how many areas, then each one's left, top, right and bottom, then each one's
+  // RGBA pixels, rows from the top. Areas too large to pack (a new picture) come
+  // as the whole picture.
+  collectPacked() {
+    const e = this.#exports;
+    const words = e.parqueta_pack_changes();
+    if (words === 0) return null;
+    if (words > 0) return new Uint32Array(e.memory.buffer, address(e.parqueta_packed()), words).slice();
+    const width = this.width();
+    const height = this.height();
+    const rgba = this.rgba();
+    const block = new Uint32Array(5 + width * height);
+    block.set([1, 0, 0, width, height]);
+    block.set(new Uint32Array(rgba.buffer, rgba.byteOffset, width * height), 5);
+    return block;
+  }
+
   // For a still shown once: brings rows [top, bottom) of rgba() up to date,
   // whatever changed; forgetChanges() then drops what collect() would return.
   convertRows(top, bottom) {

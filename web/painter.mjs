@@ -1,8 +1,20 @@
-// Puts the engine's picture on the canvas, only the areas that changed.
+// Puts the engine's picture on the canvas from the page's own thread, only the
+// areas that changed. A still is shown so (see WorkerPainter for the live
+// picture).
 
 // Beyond this many areas one upload of their bounding box is cheaper than one
 // putImageData call each (the engine folds its list at 1024 anyway).
 const kMaxSeparateUploads = 256;
+
+// The areas to put for the engine's changed ones: the same list, or their
+// bounding box when they are many.
+export function areasToPut(rects) {
+  if (rects.length <= kMaxSeparateUploads) return rects;
+  return [rects.reduce((a, r) => ({
+    left: Math.min(a.left, r.left), top: Math.min(a.top, r.top),
+    right: Math.max(a.right, r.right), bottom: Math.max(a.bottom, r.bottom),
+  }))];
+}
 
 export class Painter {
   #canvas;
@@ -11,6 +23,10 @@ export class Painter {
 
   constructor(canvas) {
     this.#canvas = canvas;
+  }
+
+  get canvas() {
+    return this.#canvas;
   }
 
   // A new picture of this size: the canvas is resized (which clears it) and the
@@ -27,15 +43,7 @@ export class Painter {
     const rects = engine.collect();
     if (rects.length === 0) return;
     this.#refreshImage(engine);
-    if (rects.length > kMaxSeparateUploads) {
-      const all = rects.reduce((a, r) => ({
-        left: Math.min(a.left, r.left), top: Math.min(a.top, r.top),
-        right: Math.max(a.right, r.right), bottom: Math.max(a.bottom, r.bottom),
-      }));
-      this.#put(all);
-    } else {
-      for (const r of rects) this.#put(r);
-    }
+    for (const r of areasToPut(rects)) this.#put(r);
   }
 
   // Converts rows [top, bottom) of the engine's picture and puts them on the
@@ -44,6 +52,17 @@ export class Painter {
     engine.convertRows(top, bottom);
     this.#refreshImage(engine);
     this.#put({ left: 0, top, right: engine.width(), bottom });
+  }
+
+  // What the canvas holds, RGBA.
+  async canvasPixels() {
+    if (!this.#context) return new Uint8ClampedArray(0);
+    return this.#context.getImageData(0, 0, this.#canvas.width, this.#canvas.height).data;
+  }
+
+  // The canvas as a PNG Blob, or null when the browser cannot make one.
+  png() {
+    return new Promise((resolve) => this.#canvas.toBlob(resolve, 'image/png'));
   }
 
   // An ImageData straight over the module's memory; it is made afresh when the

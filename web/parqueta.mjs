@@ -6,6 +6,7 @@ import { Painter } from './painter.mjs';
 import { pictureSizeFor, readParameters, seedFromClock } from './parameters.mjs';
 import { snapshotName } from './snapshot-name.mjs';
 import { readStartPicture } from './start-picture.mjs';
+import { WorkerPainter, workerPaintingAvailable } from './worker-painter.mjs';
 
 // The saver's pace: one tick every 40 ms after the previous one ends.
 const kTickMs = 40;
@@ -20,11 +21,11 @@ const kShowBandPixels = 1 << 19;
 // The overlay (seed, start picture button) fades after this long without input.
 const kOverlayIdleMs = 4000;
 
-const canvas = document.getElementById('picture');
 const errorLine = document.getElementById('error');
 const overlay = document.getElementById('overlay');
 const startInput = document.getElementById('start-picture');
-const painter = new Painter(canvas);
+// Made once the page knows whether it paints a still (see choosePainter).
+let painter = null;
 const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
 
 const state = {
@@ -77,6 +78,11 @@ window.parqueta = {
   pixels() {
     return state.engine ? state.engine.rgba().slice() : new Uint8ClampedArray(0);
   },
+  // A promise of what the canvas holds, read back from the canvas itself (in the
+  // worker that draws a live picture), as pixels() gives it.
+  canvasPixels() {
+    return painter ? painter.canvasPixels() : Promise.resolve(new Uint8ClampedArray(0));
+  },
 };
 
 function showError(message) {
@@ -110,6 +116,7 @@ function windowSize() {
 // (or fills the window with it), shrunk to fit where it is larger.
 function layoutCanvas() {
   const ratio = window.devicePixelRatio;
+  const canvas = painter.canvas;
   canvas.classList.toggle('fills-window', state.sizeFromWindow);
   canvas.style.width = state.sizeFromWindow ? '' : `${state.width / ratio}px`;
   canvas.style.height = state.sizeFromWindow ? '' : `${state.height / ratio}px`;
@@ -195,7 +202,7 @@ function stillStep() {
   state.rowsShown = bottom;
   if (bottom < state.height) return;
   state.engine.forgetChanges();
-  canvas.hidden = false;
+  painter.canvas.hidden = false;
   pictureShown();
 }
 
@@ -237,7 +244,7 @@ function begin(width, height, start, { fromStartPicture = false } = {}) {
   } else {
     // Out of the page until it is done: the browser then composites no
     // half-shown picture, which at the largest sizes costs more than the bands.
-    canvas.hidden = true;
+    painter.canvas.hidden = true;
   }
   resume();
   return null;
@@ -287,7 +294,7 @@ function savePicture() {
   if (!state.engine) return;
   const name = snapshotName(new Date());
   // The canvas holds exactly pixels(): every change is uploaded as it is made.
-  canvas.toBlob((blob) => {
+  painter.png().then((blob) => {
     if (!blob) {
       showPassingError(`saving ${name}: the browser could not make a PNG of the picture`);
       return;
@@ -301,7 +308,7 @@ function savePicture() {
     link.remove();
     // Long enough for the download to have read it.
     setTimeout(() => URL.revokeObjectURL(url), 60000);
-  }, 'image/png');
+  });
 }
 
 function toggleFullScreen() {
@@ -330,7 +337,7 @@ function wakeOverlay() {
 // start picture button, the seed's link).
 function keyForControl(event) {
   const target = event.target;
-  if (!(target instanceof Element) || target === document.body || target === canvas) return false;
+  if (!(target instanceof Element) || target === document.body || target === painter.canvas) return false;
   const takesText = 'textarea, select, [contenteditable]:not([contenteditable="false"]), ' +
     'input:not([type=file], [type=button], [type=submit], [type=reset], [type=checkbox], [type=radio])';
   if (target.matches(takesText)) return true;
@@ -368,6 +375,33 @@ function listen() {
   });
 }
 
+// A live picture is drawn by a worker, as the browser's copy of a large canvas
+// for every frame would otherwise cost the page's thread more than the ticks;
+// a still, shown once, is drawn here. Without workers that draw, or when the
+// worker stops, the page draws the live picture itself.
+function choosePainter() {
+  const canvas = document.getElementById('picture');
+  if (state.stillTicks !== null || !workerPaintingAvailable()) return new Painter(canvas);
+  try {
+    return new WorkerPainter(canvas, paintHere);
+  } catch {
+    return new Painter(canvas);
+  }
+}
+
+// Takes the live picture back from a worker that stopped: a fresh canvas, the
+// whole picture on it.
+function paintHere() {
+  const fresh = document.createElement('canvas');
+  fresh.id = painter.canvas.id;
+  painter.canvas.replaceWith(fresh);
+  painter = new Painter(fresh);
+  if (!state.engine || state.width === 0) return;
+  painter.resize(state.width, state.height);
+  layoutCanvas();
+  painter.showRows(state.engine, 0, state.height);
+}
+
 async function main() {
   const parameters = readParameters(window.location.search, windowSize());
   if (parameters.error) {
@@ -377,6 +411,7 @@ async function main() {
   state.seed = parameters.seed ?? seedFromClock(performance.timeOrigin + performance.now());
   state.sizeFromWindow = parameters.sizeFromWindow;
   state.stillTicks = parameters.ticks;
+  painter = choosePainter();
   showSeed();
   wakeOverlay();
 

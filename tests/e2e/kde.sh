@@ -152,8 +152,8 @@ check "KWin keeps drawing every surface" keeps_painting
 printf '%s\n' "$after"
 
 status=""
-ends_on_sigterm() {
-  kill -TERM "$(pgrep -P "$PQ" -x parqueta)" 2> /dev/null || return 1
+# pq_ended: waits up to 10 s for PQ to end; status is its exit status.
+pq_ended() {
   local i
   for ((i = 0; i < 200; i++)); do
     kill -0 "$PQ" 2> /dev/null || break
@@ -162,6 +162,10 @@ ends_on_sigterm() {
   status=0
   wait "$PQ" || status=$?
   PQ=""
+}
+ends_on_sigterm() {
+  kill -TERM "$(pgrep -P "$PQ" -x parqueta)" 2> /dev/null || return 1
+  pq_ended
   [[ $status == 0 ]]
 }
 check "SIGTERM ends it with 0" ends_on_sigterm
@@ -195,14 +199,7 @@ check "the idle watcher names ext_idle_notifier_v1 and starts the saver after 2 
 saver=$(idle_saver)
 watcher_ends_with_its_saver() {
   [[ -n $watcher ]] && kill -TERM "$watcher" 2> /dev/null || return 1
-  local i
-  for ((i = 0; i < 200; i++)); do
-    kill -0 "$PQ" 2> /dev/null || break
-    sleep 0.05
-  done
-  status=0
-  wait "$PQ" || status=$?
-  PQ=""
+  pq_ended
   [[ $status == 0 ]] && { [[ -z $saver ]] || ! kill -0 "$saver" 2> /dev/null; }
 }
 check "SIGTERM ends the watcher with 0, and its saver" watcher_ends_with_its_saver

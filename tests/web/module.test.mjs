@@ -98,6 +98,48 @@ test('the first collect covers the whole picture, black included', () => {
   assert.deepEqual(module.collect(), []);
 });
 
+// Reads a packed block (Engine.collectPacked) back into its areas and checks
+// each area's pixels against the picture's.
+function assertPackedFromPicture(block, picture, name) {
+  const count = block[0];
+  const rgba = new Uint32Array(picture.rgba.buffer, picture.rgba.byteOffset, picture.width * picture.height);
+  let at = 1 + count * 4;
+  const areas = [];
+  for (let i = 0; i < count; ++i) {
+    const [left, top, right, bottom] = block.subarray(1 + 4 * i, 5 + 4 * i);
+    areas.push({ left, top, right, bottom });
+    for (let y = top; y < bottom; ++y) {
+      for (let x = left; x < right; ++x, ++at) {
+        if (block[at] !== rgba[y * picture.width + x]) assert.fail(`${name}: pixel (${x}, ${y}) of area ${i}`);
+      }
+    }
+  }
+  assert.equal(at, block.length, `${name}: the block ends with the last area's pixels`);
+  return areas;
+}
+
+test('a packed block carries the changed areas with the picture\'s own pixels', () => {
+  const width = 640;
+  const height = 360;
+  assert.equal(module.start(11n, width, height, startPicture(120, 70)), StartStatus.ok);
+  const picture = () => ({ width, height, rgba: module.rgba() });
+  // A new picture is too large to pack: it comes whole.
+  assert.deepEqual(assertPackedFromPicture(module.collectPacked(), picture(), 'new picture'),
+    [{ left: 0, top: 0, right: width, bottom: height }]);
+  assert.equal(module.collectPacked(), null, 'nothing changed since');
+  // Past the first ticks, which paint few dots.
+  module.tick(200);
+  assertPackedFromPicture(module.collectPacked(), picture(), '200 ticks');
+  // A tick or two: some hundreds of areas, each on its own. Forty: more areas
+  // than the picture keeps, folded into one that is too large to pack.
+  for (const [ticks, whole] of [[1, false], [2, false], [40, true]]) {
+    module.tick(ticks);
+    const areas = assertPackedFromPicture(module.collectPacked(), picture(), `${ticks} ticks`);
+    if (whole) assert.deepEqual(areas, [{ left: 0, top: 0, right: width, bottom: height }], `${ticks} ticks`);
+    else assert.ok(areas.length > 1, `${ticks} ticks: ${areas.length} areas, each on its own`);
+  }
+});
+
 test('bad sizes and start pictures are refused with their status', () => {
   const table = [
     [0, 10, undefined, StartStatus.badSize],

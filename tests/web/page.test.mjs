@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, it } from 'node:test';
-import { encodeBmp24, encodeBmp32 } from './harness/bmp.mjs';
+import { bmpWithHeaders, encodeBmp24, encodeBmp32 } from './harness/bmp.mjs';
 import { launchChromium } from './harness/chromium.mjs';
 import { assertSamePicture } from './harness/compare.mjs';
 import { catchDownloads } from './harness/downloads.mjs';
@@ -273,25 +273,77 @@ function momentOfName(fileName) {
   return Date.UTC(y, mo - 1, d, h, mi, s, ms) - kZone.offsetMs;
 }
 
+// A still is drawn by the page itself, a live picture by a worker: each saves
+// from the canvas that holds it.
+const kSaved = [
+  { name: 'a still', parameters: kStills[1], settle: async () => {} },
+  {
+    name: 'a live picture, paused',
+    parameters: { seed: '5', width: 48, height: 32 },
+    async settle(page) {
+      await page.waitForFunction(() => window.parqueta.ticksDone >= 3, { timeout: 5000 });
+      await page.keyboard.press('p');
+    },
+  },
+];
+
 describe('Space saves the picture', { timeout: kCaseTimeoutMs }, () => {
-  it('as a PNG named Pic + local time, equal to pixels()', async () => {
-    const still = kStills[1];
-    await onPage(servedUrl(still), { timezone: kZone.name }, async (page) => {
-      await waitReady(page);
-      const pressed = Date.now();
-      await page.keyboard.press('Space');
-      const saved = await downloads.next(10000);
-      const ended = Date.now();
-      assert.equal(saved.state, 'completed', 'the download');
-      assert.match(saved.name, /^Pic\d{17}\.png$/);
-      const moment = momentOfName(saved.name);
-      assert.ok(moment >= pressed - 1000 && moment <= ended + 1000,
-        `${saved.name} names ${new Date(moment).toISOString()}, saved between ` +
-        `${new Date(pressed).toISOString()} and ${new Date(ended).toISOString()}`);
-      const png = decodePng(await readFile(saved.file), saved.name);
-      assertSamePicture(png, await pagePixels(page), saved.name);
+  for (const { name: what, parameters, settle } of kSaved) {
+    it(`${what}, as a PNG named Pic + local time, equal to pixels()`, async () => {
+      await onPage(servedUrl(parameters), { timezone: kZone.name }, async (page) => {
+        await waitReady(page);
+        await settle(page);
+        const pressed = Date.now();
+        await page.keyboard.press('Space');
+        const saved = await downloads.next(10000);
+        const ended = Date.now();
+        assert.equal(saved.state, 'completed', 'the download');
+        assert.match(saved.name, /^Pic\d{17}\.png$/);
+        const moment = momentOfName(saved.name);
+        assert.ok(moment >= pressed - 1000 && moment <= ended + 1000,
+          `${saved.name} names ${new Date(moment).toISOString()}, saved between ` +
+          `${new Date(pressed).toISOString()} and ${new Date(ended).toISOString()}`);
+        const png = decodePng(await readFile(saved.file), saved.name);
+        assertSamePicture(png, await pagePixels(page), saved.name);
+      });
     });
-  });
+  }
+});
+
+// Ways a live picture's canvas gets drawn: by a worker, or by the page where
+// it has no worker to hand the canvas to or its worker stops. onNewDocument
+// runs before the page's scripts, with every putImageData on the page recorded.
+const kDrawnBy = [
+  { name: 'a worker', onNewDocument: () => {}, putsOnPage: false },
+  { name: 'the page, without workers', onNewDocument: () => { delete window.Worker; }, putsOnPage: true },
+  {
+    name: 'the page, once its worker failed',
+    onNewDocument: () => {
+      const RealWorker = window.Worker;
+      window.Worker = class extends RealWorker {
+        constructor() {
+          super(URL.createObjectURL(new Blob(['throw new Error("a worker that fails")'], { type: 'text/javascript' })));
+        }
+      };
+    },
+    putsOnPage: true,
+  },
+];
+
+describe('a live picture\'s canvas', { timeout: kCaseTimeoutMs }, () => {
+  for (const { name: drawer, onNewDocument, putsOnPage } of kDrawnBy) {
+    it(`drawn by ${drawer}, shows pixels()`, async () => {
+      const setUp = `(${recordCanvasPuts})(); (${onNewDocument})();`;
+      await onPage(servedUrl({ seed: '31', width: 200, height: 120 }), { onNewDocument: setUp }, async (page) => {
+        await waitReady(page);
+        await page.waitForFunction(() => window.parqueta.ticksDone >= 10, { timeout: 5000 });
+        await page.keyboard.press('p');
+        const puts = await page.evaluate(() => window.parquetaTestPuts.length);
+        assert.equal(puts > 0, putsOnPage, `${puts} putImageData calls on the page`);
+        assertSamePicture(await canvasPixels(page), await pagePixels(page), 'the canvas');
+      });
+    });
+  }
 });
 
 describe('keys on a focused control do what the control does', { timeout: kCaseTimeoutMs }, () => {
@@ -391,15 +443,7 @@ describe('a start picture, picked or dropped', { timeout: kCaseTimeoutMs }, () =
 // what a page that decodes before it checks the size cannot read.
 function claimedSize(format, width, height) {
   if (format === 'PNG') return encodePng({ width, height }, { compressedRows: Buffer.from([0x78, 0x9c, 0x03, 0x00]) });
-  const header = Buffer.alloc(54);
-  header.write('BM', 0, 'latin1');
-  header.writeUInt32LE(54, 10);
-  header.writeUInt32LE(40, 14);
-  header.writeInt32LE(width, 18);
-  header.writeInt32LE(height, 22);
-  header.writeUInt16LE(1, 26);
-  header.writeUInt16LE(24, 28);
-  return header;
+  return bmpWithHeaders(width, height, 24, Math.ceil((width * 3) / 4) * 4, 0);
 }
 
 describe('a start picture of huge dimensions', { timeout: kCaseTimeoutMs }, () => {

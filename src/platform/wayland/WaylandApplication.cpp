@@ -3,12 +3,12 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "WaylandDispatch.h"
+#include "WaylandDisplayLoop.h"
 #include "WaylandLayerShellProtocol.h"
 #include "WaylandSurface.h"
 #include "WaylandToplevelRole.h"
@@ -160,23 +160,10 @@ void WaylandApplication::SetApplicationPointer(PointerShape shape) {
 bool WaylandApplication::DispatchPending() { return wl_display_dispatch_pending(display_.get()) >= 0; }
 
 linux::LoopConnection::Readiness WaylandApplication::PrepareToSleep() {
-  wl_display* display = display_.get();
-  // Events already queued are handled before the loop may sleep.
-  if (wl_display_prepare_read(display) != 0) return Readiness::EventsWaiting;
-  if (wl_display_flush(display) < 0) {
-    // A full socket sends the rest once it drains; POLLOUT wakes the loop for it.
-    if (errno == EAGAIN) return Readiness::SleepUnsent;
-    wl_display_cancel_read(display);
-    return Readiness::Broken;
-  }
-  return Readiness::Sleep;
+  return PrepareDisplayToSleep(display_.get());
 }
 
-bool WaylandApplication::FinishSleep(bool readable) {
-  if (readable) return wl_display_read_events(display_.get()) >= 0;
-  wl_display_cancel_read(display_.get());
-  return true;
-}
+bool WaylandApplication::FinishSleep(bool readable) { return FinishDisplaySleep(display_.get(), readable); }
 
 linux::SaverLoop::Ended WaylandApplication::RunUntil(const std::function<bool()>& done,
                                                      const std::function<void()>& update,

@@ -63,6 +63,13 @@ PARQUETA_EXPORT(parqueta_convert_rows) void parqueta_convert_rows(std::int32_t t
 }
 PARQUETA_EXPORT(parqueta_forget_changes) void parqueta_forget_changes() { Session().ForgetChanges(); }
 
+// For a worker that draws the picture: collects the changed areas and packs
+// them with their pixels into one block at parqueta_packed (see
+// WebSession::PackChanges). Returns its length in words, 0 when nothing
+// changed, -1 when they do not fit (then the whole of parqueta_rgba is new).
+PARQUETA_EXPORT(parqueta_pack_changes) std::int32_t parqueta_pack_changes() { return Session().PackChanges(); }
+PARQUETA_EXPORT(parqueta_packed) const std::uint32_t* parqueta_packed() { return Session().Packed(); }
+
 PARQUETA_EXPORT(parqueta_changes) const parqueta::Rect* parqueta_changes() { return Session().Changes(); }
 PARQUETA_EXPORT(parqueta_rgba) const std::uint8_t* parqueta_rgba() { return Session().Rgba(); }
 PARQUETA_EXPORT(parqueta_width) std::int32_t parqueta_width() { return Session().Width(); }

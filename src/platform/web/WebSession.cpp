@@ -9,6 +9,15 @@
 
 namespace parqueta::web {
 
+namespace {
+
+// The packed block has room for this share of a picture's pixels: a full-load
+// tick changes about 1% of a 1920x1080 one.
+constexpr std::size_t kPackShare = 8;
+constexpr std::size_t kPackHeaderWords = 1 + 4 * Picture::kMaxChangedRects;
+
+}  // namespace
+
 void WebSession::FreeDeleter::operator()(void* p) const { std::free(p); }
 
 StartStatus WebSession::Start(std::uint64_t seed, int width, int height, std::optional<RgbaView> start) {
@@ -28,10 +37,15 @@ StartStatus WebSession::Start(std::uint64_t seed, int width, int height, std::op
   std::unique_ptr<Pixel[], FreeDeleter> pixels(static_cast<Pixel*>(std::calloc(count, sizeof(Pixel))));
   std::unique_ptr<std::uint32_t[], FreeDeleter> rgba(
       static_cast<std::uint32_t*>(std::malloc(count * sizeof(std::uint32_t))));
-  if (!pixels || !rgba) return StartStatus::OutOfMemory;
+  const std::size_t packRoom = count / kPackShare;
+  std::unique_ptr<std::uint32_t[], FreeDeleter> packed(
+      static_cast<std::uint32_t*>(std::malloc((kPackHeaderWords + packRoom) * sizeof(std::uint32_t))));
+  if (!pixels || !rgba || !packed) return StartStatus::OutOfMemory;
   picture_.reset();
   pixels_ = std::move(pixels);
   rgba_ = std::move(rgba);
+  packed_ = std::move(packed);
+  packRoom_ = packRoom;
   picture_ = std::make_unique<Picture>(width, height, pixels_.get(), width);
 
   // The renderer's order: the start picture first, then the seed and the set-up.
@@ -90,6 +104,30 @@ std::size_t WebSession::CollectChanges() {
   }
   picture_->ForgetChanges();
   return count;
+}
+
+std::int32_t WebSession::PackChanges() {
+  const std::size_t count = CollectChanges();
+  if (count == 0) return 0;
+  std::size_t pixels = 0;
+  for (std::size_t i = 0; i < count; ++i) pixels += static_cast<std::size_t>(changes_[i].Area());
+  if (pixels > packRoom_) return -1;
+
+  std::uint32_t* out = packed_.get();
+  *out++ = static_cast<std::uint32_t>(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Rect& r = changes_[i];
+    for (const int edge : {r.left, r.top, r.right, r.bottom}) *out++ = static_cast<std::uint32_t>(edge);
+  }
+  const auto width = static_cast<std::size_t>(picture_->Width());
+  for (std::size_t i = 0; i < count; ++i) {
+    const Rect& r = changes_[i];
+    for (int y = r.top; y < r.bottom; ++y) {
+      const std::uint32_t* row = rgba_.get() + static_cast<std::size_t>(y) * width;
+      out = std::copy(row + r.left, row + r.right, out);
+    }
+  }
+  return static_cast<std::int32_t>(out - packed_.get());
 }
 
 }  // namespace parqueta::web

@@ -50,6 +50,15 @@ class WebSession {
   std::size_t CollectChanges();
   const Rect* Changes() const { return changes_.data(); }
 
+  // For a worker that draws the picture: collects as CollectChanges does and
+  // lays the areas out in one block of 32-bit words: how many there are, then
+  // each one's left, top, right and bottom, then each one's RGBA pixels, rows
+  // from the top. Returns the block's length in words, 0 when nothing changed,
+  // or -1 when the areas hold more pixels than the block has room for (a new
+  // picture, say): the page then sends the whole RGBA copy instead.
+  std::int32_t PackChanges();
+  const std::uint32_t* Packed() const { return packed_.get(); }
+
   // For a still shown once it is done: converts whole rows [top, bottom) of the
   // picture into the RGBA copy (clamped to the picture), whatever changed, so
   // the page can show a large picture a band at a time; then ForgetChanges
@@ -72,6 +81,8 @@ class WebSession {
   };
   std::unique_ptr<Pixel[], FreeDeleter> pixels_;
   std::unique_ptr<std::uint32_t[], FreeDeleter> rgba_;  // R, G, B, 255 in memory order
+  std::unique_ptr<std::uint32_t[], FreeDeleter> packed_;
+  std::size_t packRoom_ = 0;  // pixels the packed block has room for
   std::unique_ptr<Picture> picture_;
   PatternEngine engine_;
   std::array<Rect, Picture::kMaxChangedRects> changes_{};

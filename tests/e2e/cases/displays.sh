@@ -51,7 +51,10 @@ expect_new_windows_from_screen() {
   for rect in "$@"; do
     share=$(share_of_colour "$T/areas.png" "$rect" "#$colour")
     note "the new window on $rect, painting: $share of it the screen's #$colour"
-    less_than "$share" 0.2 && fail "the new window on $rect did not start from the screen under it ($share #$colour)"
+    # A window that started from black shows none of it; one that started
+    # from the screen keeps a part for seconds (less on a loaded machine,
+    # where the screenshots come late).
+    less_than "$share" 0.05 && fail "the new window on $rect did not start from the screen under it ($share #$colour)"
   done
   return 0
 }

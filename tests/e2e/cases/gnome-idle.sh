@@ -15,7 +15,15 @@ gn_user_start() {
   shift 2
   mutter_as_user timeout -k 2 60 "$@" > "$out" 2> "$err" < /dev/null &
   BG_SHELL=$!
-  BG=$(child_of "$BG_SHELL")
+  # The shell's first child may be a moment's one (the user's group id is
+  # asked on the way): the timeout it ends in is the one to signal.
+  BG=""
+  local i
+  for ((i = 0; i < 100; i++)); do
+    BG=$(pgrep -P "$BG_SHELL" -x timeout) && break
+    kill -0 "$BG_SHELL" 2> /dev/null || break
+    sleep 0.02
+  done
   e2e_track "$BG_SHELL" ${BG:+"$BG"}
   [[ -n $BG ]] || fail "$1 did not start: $(cat "$err")"
 }
@@ -33,17 +41,30 @@ gn_probe_said() { [[ $(grep -E '^(idle|active) ' "$T/probe.out" | sed -n "${1}p"
 
 gn_pid_gone() { ! kill -0 "$1" 2> /dev/null; }
 
+# gn_session_manager_name_free: nothing owns org.gnome.SessionManager on
+# Mutter's bus (the bus forgets a name a moment after its owner ended).
+gn_session_manager_name_free() {
+  mutter_as_user dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.gnome.SessionManager 2> /dev/null | grep -q 'boolean false'
+}
+
 # gn_fake_session_manager_start FLAGS: fakesessionmanager.py on Mutter's bus,
-# inhibiting what FLAGS says, once it owns its name.
+# inhibiting what FLAGS says, once it owns its name. Its python is tracked
+# too, so that nothing of it outlives a failed case.
 gn_fake_session_manager_start() {
+  wait_until 5 gn_session_manager_name_free || fail "org.gnome.SessionManager is still owned by an earlier one"
   gn_user_start "$T/fake.out" "$T/fake.err" "$GN_PYTHON" "$(gn_tools_dir)/fakesessionmanager.py" "$1"
   FAKE=$BG
+  local python
+  python=$(pgrep -P "$FAKE" -f 'fakesessionmanager[.]py')
+  [[ -n $python ]] && e2e_track "$python"
   wait_until 10 grep -q '^ready$' "$T/fake.out" ||
     fail "the fake session manager did not start: $(cat "$T/fake.err")"
 }
 gn_fake_session_manager_stop() {
   kill -TERM "$FAKE" 2> /dev/null
   wait_until 5 gn_pid_gone "$FAKE" || fail "the fake session manager does not end"
+  wait_until 5 gn_session_manager_name_free || fail "the fake session manager's name outlives it"
 }
 
 # case_gn_idle_monitor: watching for 2 s of no input, the probe hears "idle"

@@ -20,7 +20,7 @@ for kind in frames ticks; do
   if [[ $kind == frames ]]; then
     ticks=400 total=200 target=(--video "$work/clip.mkv" --every 2)
   else
-    ticks=8000 total=8000 target=(--out "$work/still.bmp")
+    ticks=200000 total=200000 target=(--out "$work/still.bmp")
   fi
   command="$(printf '%q ' "$render" --width 320 --height 240 --ticks "$ticks" --seed 2 "${target[@]}")"
   script -qec "$command" /dev/null >"$work/screen" </dev/null

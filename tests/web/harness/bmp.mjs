@@ -36,10 +36,11 @@ export function decodeBmp(bytes, what = 'BMP') {
   return { width, height, rgba };
 }
 
-// A bottom-up 24-bit BMP of the RGBA picture (alpha dropped).
-export function encodeBmp24({ width, height, rgba }) {
-  const stride = Math.ceil((width * 3) / 4) * 4;
-  const buffer = Buffer.alloc(54 + stride * height);
+// A bottom-up BI_RGB BMP's 54-byte headers for a picture of width x height,
+// followed by room for rows of stride bytes (none: a file that only claims
+// its size).
+export function bmpWithHeaders(width, height, bitsPerPixel, stride, rows = height) {
+  const buffer = Buffer.alloc(54 + stride * rows);
   buffer.write('BM', 0, 'latin1');
   buffer.writeUInt32LE(buffer.length, 2);
   buffer.writeUInt32LE(54, 10);
@@ -47,8 +48,15 @@ export function encodeBmp24({ width, height, rgba }) {
   buffer.writeInt32LE(width, 18);
   buffer.writeInt32LE(height, 22);
   buffer.writeUInt16LE(1, 26);
-  buffer.writeUInt16LE(24, 28);
-  buffer.writeUInt32LE(stride * height, 34);
+  buffer.writeUInt16LE(bitsPerPixel, 28);
+  buffer.writeUInt32LE(stride * rows, 34);
+  return buffer;
+}
+
+// A bottom-up 24-bit BMP of the RGBA picture (alpha dropped).
+export function encodeBmp24({ width, height, rgba }) {
+  const stride = Math.ceil((width * 3) / 4) * 4;
+  const buffer = bmpWithHeaders(width, height, 24, stride);
   buffer.writeInt32LE(2835, 38);
   buffer.writeInt32LE(2835, 42);
   for (let y = 0; y < height; ++y) {
@@ -67,16 +75,7 @@ export function encodeBmp24({ width, height, rgba }) {
 // (which parqueta-render ignores).
 export function encodeBmp32({ width, height, rgba }) {
   const stride = width * 4;
-  const buffer = Buffer.alloc(54 + stride * height);
-  buffer.write('BM', 0, 'latin1');
-  buffer.writeUInt32LE(buffer.length, 2);
-  buffer.writeUInt32LE(54, 10);
-  buffer.writeUInt32LE(40, 14);
-  buffer.writeInt32LE(width, 18);
-  buffer.writeInt32LE(height, 22);
-  buffer.writeUInt16LE(1, 26);
-  buffer.writeUInt16LE(32, 28);
-  buffer.writeUInt32LE(stride * height, 34);
+  const buffer = bmpWithHeaders(width, height, 32, stride);
   for (let y = 0; y < height; ++y) {
     let to = 54 + (height - 1 - y) * stride;
     let from = y * width * 4;

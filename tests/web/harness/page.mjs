@@ -69,9 +69,10 @@ export function state(page) {
 }
 
 // Moves bytes out of the page as base64: far cheaper than a serialised array.
+// produce may return the bytes or a promise of them.
 async function bytesFromPage(page, produce) {
-  const encoded = await page.evaluate(`(() => {
-    const bytes = (${produce})();
+  const encoded = await page.evaluate(`(async () => {
+    const bytes = await (${produce})();
     let text = '';
     for (let at = 0; at < bytes.length; at += 0x8000) {
       text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
@@ -88,13 +89,11 @@ export async function pagePixels(page) {
   return { width, height, rgba };
 }
 
-// What the canvas shows, as { width, height, rgba }.
+// What the canvas shows, as { width, height, rgba }: the page reads it back from
+// the canvas, in the worker that draws it when it has handed it to one.
 export async function canvasPixels(page) {
   const { width, height } = await page.$eval('#picture', (canvas) => ({ width: canvas.width, height: canvas.height }));
-  const rgba = await bytesFromPage(page, () => {
-    const canvas = document.getElementById('picture');
-    return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-  });
+  const rgba = await bytesFromPage(page, () => window.parqueta.canvasPixels());
   return { width, height, rgba };
 }
 

@@ -25,35 +25,31 @@ int IdleWatcher::Run() {
       Tell("idle, but an application asks " + parts_.inhibitors->Describe() + " to stay awake: no saver");
       continue;
     }
-    int status = kExitOk;
-    if (!RunSaver(status)) return status;
+    if (const std::optional<int> status = RunSaver()) return *status;
   }
 }
 
-bool IdleWatcher::RunSaver(int& status) {
+std::optional<int> IdleWatcher::RunSaver() {
   std::string why;
   const auto saver = parts_.launcher.Launch(why);
   if (!saver) {
     parts_.warn("cannot start the saver: " + why);
-    status = kExitFailure;
-    return false;
+    return kExitFailure;
   }
   Tell("idle: the saver starts");
   const SaverLoop::Ended ended = parts_.loop.Run(*saver, [&] { return saver->Ended(); });
   if (ended != SaverLoop::Ended::Done) {
     saver->Stop();
-    status = kExitOk;
-    if (ended == SaverLoop::Ended::Signalled) return false;
+    if (ended == SaverLoop::Ended::Signalled) return kExitOk;
     parts_.warn("lost track of the saver");
-    status = kExitFailure;
-    return false;
+    return kExitFailure;
   }
   if (saver->Status() != kExitOk) {
     parts_.warn("the saver ended with status " + std::to_string(saver->Status()));
   } else {
     Tell("the saver ended");
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace parqueta::linux

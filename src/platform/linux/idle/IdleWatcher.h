@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/linux/SaverLoop.h"
@@ -34,9 +35,8 @@ class IdleWatcher {
 
  private:
   void Tell(const std::string& line) const;
-  // The saver's run, from its start to its end; false with the status in
-  // status when the watcher must end.
-  bool RunSaver(int& status);
+  // Runs one saver to its end; the watcher's exit status when it must end.
+  std::optional<int> RunSaver();
 
   Parts parts_;
   std::chrono::milliseconds idleFor_;

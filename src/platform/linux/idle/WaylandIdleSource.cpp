@@ -2,13 +2,13 @@
 
 #include <wayland-client.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "ext-idle-notify-v1-client-protocol.h"
 #include "idle-client-protocol.h"
 #include "platform/wayland/WaylandDispatch.h"
+#include "platform/wayland/WaylandDisplayLoop.h"
 #include "platform/wayland/WaylandHandles.h"
 
 namespace parqueta::linux {
@@ -82,21 +82,8 @@ class WaylandIdleNotifier final : public IdleSource {
 
   int Fd() const override { return wl_display_get_fd(display_.get()); }
   bool DispatchPending() override { return wl_display_dispatch_pending(display_.get()) >= 0; }
-  Readiness PrepareToSleep() override {
-    wl_display* display = display_.get();
-    if (wl_display_prepare_read(display) != 0) return Readiness::EventsWaiting;
-    if (wl_display_flush(display) < 0) {
-      if (errno == EAGAIN) return Readiness::SleepUnsent;
-      wl_display_cancel_read(display);
-      return Readiness::Broken;
-    }
-    return Readiness::Sleep;
-  }
-  bool FinishSleep(bool readable) override {
-    if (readable) return wl_display_read_events(display_.get()) >= 0;
-    wl_display_cancel_read(display_.get());
-    return true;
-  }
+  Readiness PrepareToSleep() override { return wayland::PrepareDisplayToSleep(display_.get()); }
+  bool FinishSleep(bool readable) override { return wayland::FinishDisplaySleep(display_.get(), readable); }
 
  private:
   void DropWatch() {
