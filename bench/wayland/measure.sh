@@ -2,7 +2,8 @@
 # What the saver costs a user on Wayland beside X11: CPU time of the client and
 # of the display server while it runs full screen at 1920x1080, on headless
 # sway (pixman renderer), on headless Mutter (GNOME's compositor: the saver in
-# a fullscreen window, its picture from black) and on Xorg with the dummy driver.
+# a fullscreen window, its picture from black), on headless KWin (KDE Plasma's
+# compositor, one virtual output) and on Xorg with the dummy driver.
 #
 # Run by hand (not part of CI), as root (sway refuses to run as root, so it runs
 # as an unprivileged user, made if missing):
@@ -16,7 +17,7 @@
 # sway runs as (default parqueta-bench). With --old, another build of parqueta
 # runs after this one on the same server, and the last lines give new / old
 # (client plus server). SERVERS="sway xorg" measures only those (of sway,
-# mutter, xorg).
+# mutter, kwin, xorg).
 set -euo pipefail
 export LC_ALL=C
 
@@ -27,7 +28,7 @@ old=""
 RUN_SECONDS=${RUN_SECONDS:-60}
 WARMUP_SECONDS=${WARMUP_SECONDS:-5}
 BENCH_USER=${BENCH_USER:-parqueta-bench}
-read -r -a servers <<<"${SERVERS-sway mutter xorg}"
+read -r -a servers <<<"${SERVERS-sway mutter kwin xorg}"
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -64,16 +65,19 @@ install -d -m 700 -o "$BENCH_USER" "$runtime"
 sway_pid=""
 client_pid=""
 
-# Mutter runs as the end-to-end tests run it (its own user, runtime folder and
-# session bus).
+# Mutter and KWin run as the end-to-end tests run them (their own user, runtime
+# folder and session bus).
 E2E_DIR="$root/tests/e2e"
 # shellcheck source=tests/e2e/lib/mutter.sh disable=SC1091
 source "$root/tests/e2e/lib/mutter.sh"
+# shellcheck source=tests/e2e/lib/kwin.sh disable=SC1091
+source "$root/tests/e2e/lib/kwin.sh"
 
 cleanup() {
   if [ -n "$client_pid" ]; then kill -KILL "$client_pid" 2>/dev/null || true; fi
   if [ -n "$sway_pid" ]; then kill -TERM "$sway_pid" 2>/dev/null || true; fi
   if [ -n "$MUTTER_PID" ]; then mutter_stop 2>/dev/null || true; fi
+  if [ -n "$KWIN_PID" ]; then kwin_stop 2>/dev/null || true; fi
   display_stop 2>/dev/null || true
   rm -rf "$work"
 }
@@ -175,6 +179,16 @@ saver_runs Mutter "$MUTTER_PID" env HOME="$work"
 mutter_stop || true
 fi
 
+# --- KDE: headless KWin, one 1920x1080 virtual output ------------------------------
+if wants kwin; then
+command -v kwin_wayland >/dev/null || { echo "kwin_wayland is missing: scripts/lib/deps.sh kde" >&2; exit 1; }
+kwin_start 1 1920 1080 1 || { echo "KWin did not start" >&2; exit 1; }
+measure "KWin alone" "$KWIN_PID"
+backend_args=(--backend wayland)
+saver_runs KWin "$KWIN_PID" env HOME="$work"
+kwin_stop || true
+fi
+
 # --- X11: Xorg with the dummy driver -----------------------------------------------
 if wants xorg; then
 display_start "1920x1080+0+0" >/dev/null
@@ -185,5 +199,5 @@ fi
 
 if [ -n "$old" ]; then
   echo
-  for label in sway Mutter "Xorg (dummy)"; do ratio "$label"; done
+  for label in sway Mutter KWin "Xorg (dummy)"; do ratio "$label"; done
 fi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "common/Result.h"
@@ -37,8 +38,9 @@ class SaverSurface {
   // Puts these areas of the picture on the screen (nothing while hidden).
   virtual void ShowAreas(const Picture& picture, std::span<const Rect> areas) = 0;
   // What a request costs here against a pixel, and how many requests a tick may
-  // make: a tick's changes are merged by that before they are shown.
-  virtual PresentCost AreaCost() const = 0;
+  // make: a tick's changes are merged by that before they are shown. Nothing:
+  // they are shown as the picture recorded them.
+  virtual std::optional<PresentCost> AreaCost() const = 0;
 
   // The timer. Stopping a stopped timer or starting a running one is harmless.
   virtual void StartTimer() = 0;

@@ -117,6 +117,17 @@ TEST(FormMain, TickStopsItsTimerPaintsAndRestartsIt) {
   EXPECT_TRUE(picture.ChangedRects().empty()) << "shown areas are forgotten";
 }
 
+TEST(FormMain, TickShowsItsChangesAsRecordedWhenTheSurfaceGivesNoCost) {
+  ShownWindow window;
+  std::size_t shown = 0;
+  for (int tick = 0; tick < 8; ++tick) {
+    window.form.Timer1Timer();
+    EXPECT_EQ(window.surface.shownAreas, window.surface.recordedAreas) << "tick " << tick;
+    shown += window.surface.shownAreas.size();
+  }
+  EXPECT_GT(shown, 0u);
+}
+
 TEST(FormMain, TickShowsItsChangesMergedToTheSurfacesBound) {
   ShownWindow window;
   window.surface.cost = {1000, 2};

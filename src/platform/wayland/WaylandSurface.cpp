@@ -16,15 +16,17 @@ namespace {
 constexpr auto kTimerInterval = std::chrono::milliseconds(TFormMain::kTimerIntervalMs);
 // The changed areas go into the buffers as the picture recorded them (copying a
 // merged area would copy unchanged pixels, into each of two buffers); only the
-// damage sent with a commit is merged. A damage rectangle is worth about 32000
-// pixels: headless sway (pixman) composites each rectangle anew over the layers
-// beneath, and client plus compositor cost least with that (against 0, 2000,
-// 8000, 128000 and 512000; bench/wayland/measure.sh). The bound also keeps a
-// commit after ticks that piled up while the compositor was slow to a few dozen
-// requests: thousands in one commit could
-// fill the connection's socket faster than a busy compositor reads it
-// (libwayland then drops the connection: "Resource temporarily unavailable").
-constexpr PresentCost kDamageCost{32000, 64};
+// damage sent with a commit is merged, at about 2000 pixels a rectangle: a full-
+// load tick's 400 dots go as about 220 rectangles of 150,000 pixels in all.
+// Headless sway (pixman) redraws about as much whatever the damage and pays a
+// little for each rectangle; headless KWin pays for the damaged pixels, and a
+// damage of a million pixels (32000 a rectangle, 64 at most) cost it more than
+// the dots one by one (bench/wayland/measure.sh). The bound keeps a commit
+// after ticks that piled up while the compositor was slow to a few hundred
+// requests: thousands in one commit could fill the connection's socket faster
+// than a busy compositor reads it (libwayland then drops the connection:
+// "Resource temporarily unavailable").
+constexpr PresentCost kDamageCost{2000, 256};
 
 // Copies one area of the picture into a buffer of the same size.
 void CopyArea(const Picture& picture, ShmBuffer& buffer, const Rect& area) {
@@ -159,9 +161,9 @@ void WaylandSurface::ShowAreas(const Picture&, std::span<const Rect> areas) {
   Present();
 }
 
-// Requests free, so the shell merges only areas whose union adds no pixel: the
-// buffers copy what changed, and Present merges the damage by kDamageCost.
-PresentCost WaylandSurface::AreaCost() const { return {0, Picture::kMaxChangedRects}; }
+// The buffers copy the areas as the picture recorded them (a merged area would
+// copy unchanged pixels, into each of two buffers); Present merges the damage.
+std::optional<PresentCost> WaylandSurface::AreaCost() const { return std::nullopt; }
 
 void WaylandSurface::Present() {
   if (!shown_ || !picture_ || unshown_.Empty() || frame_) return;

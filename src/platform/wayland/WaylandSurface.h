@@ -60,7 +60,7 @@ class WaylandSurface final : public SaverSurface, private WaylandRoleEvents {
   SurfaceSize ClientSize() const override { return plan_.buffer; }
   Result<Picture*> MakePicture(SurfaceSize size, PictureStart start) override;
   void ShowAreas(const Picture& picture, std::span<const Rect> areas) override;
-  PresentCost AreaCost() const override;
+  std::optional<PresentCost> AreaCost() const override;
   void StartTimer() override;
   void StopTimer() override { timer_.Stop(); }
   bool TimerRunning() const override { return timer_.Running(); }

@@ -94,11 +94,9 @@ void SaverWindow::ShowAreas(const Picture&, std::span<const Rect> areas) {
   }
 }
 
-PresentCost SaverWindow::AreaCost() const {
-  // Each rectangle of the update region is a blit of its own to the display;
-  // taken as what a put costs on X11 (about 1000 pixels), not measured here.
-  return {1000, 256};
-}
+// The areas go into the update region as recorded: what a blit costs against
+// its pixels has not been measured here.
+std::optional<PresentCost> SaverWindow::AreaCost() const { return std::nullopt; }
 
 void SaverWindow::StartTimer() {
   if (tickTimer_.Armed()) return;

@@ -166,7 +166,7 @@ void X11Surface::ShowAreas(const Picture&, std::span<const Rect> areas) {
   XSync(application_.XDisplay(), False);
 }
 
-PresentCost X11Surface::AreaCost() const { return kPutCost; }
+std::optional<PresentCost> X11Surface::AreaCost() const { return kPutCost; }
 
 void X11Surface::StartTimer() {
   // Measured from now, the end of the tick: a slow machine paints fewer ticks
