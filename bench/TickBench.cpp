@@ -12,6 +12,7 @@
 
 #include "engine/PatternEngine.h"
 #include "engine/Random.h"
+#include "shell/AreaMerge.h"
 
 namespace parqueta {
 namespace {
@@ -95,6 +96,47 @@ std::vector<std::vector<Plot>> RecordFullLoadTicks(int ticks) {
   }
   return recorded;
 }
+
+// The changed areas of many full-load ticks, as a picture records them.
+std::vector<std::vector<Rect>> RecordFullLoadAreas(int ticks) {
+  Picture picture(kWidth, kHeight);
+  PatternEngine engine = FullLoadEngine();
+  std::vector<std::vector<Rect>> recorded;
+  for (int i = 0; i < ticks; ++i) {
+    engine.Tick(picture);
+    recorded.emplace_back(picture.ChangedRects().begin(), picture.ChangedRects().end());
+    picture.ForgetChanges();
+    PinFullLoad(engine);
+  }
+  return recorded;
+}
+
+// A tick's areas merged for a surface that counts a request as range(0) pixels
+// and takes at most range(1) of them; the counters give what goes out.
+void BM_AreaMerge(benchmark::State& state) {
+  const auto ticks = RecordFullLoadAreas(64);
+  const PresentCost cost{state.range(0), static_cast<std::size_t>(state.range(1))};
+  AreaMerger merger;
+  std::size_t next = 0;
+  double areasIn = 0, areasOut = 0, pixelsIn = 0, pixelsOut = 0, rowsOut = 0;
+  for (auto _ : state) {
+    const auto merged = merger.Merge(ticks[next], cost);
+    benchmark::DoNotOptimize(merged.data());
+    areasIn += static_cast<double>(ticks[next].size());
+    areasOut += static_cast<double>(merged.size());
+    for (const Rect& r : ticks[next]) pixelsIn += static_cast<double>(r.Area());
+    for (const Rect& r : merged) pixelsOut += static_cast<double>(r.Area());
+    for (const Rect& r : merged) rowsOut += r.Height();
+    next = (next + 1) % ticks.size();
+  }
+  const auto perTick = benchmark::Counter::kAvgIterations;
+  state.counters["areas_in"] = benchmark::Counter(areasIn, perTick);
+  state.counters["areas_out"] = benchmark::Counter(areasOut, perTick);
+  state.counters["pixels_in"] = benchmark::Counter(pixelsIn, perTick);
+  state.counters["pixels_out"] = benchmark::Counter(pixelsOut, perTick);
+  state.counters["rows_out"] = benchmark::Counter(rowsOut, perTick);
+}
+BENCHMARK(BM_AreaMerge)->Args({0, 1024})->Args({1000, 1024})->Args({2000, 1024})->Args({4000, 1024})->Args({8000, 1024})->Args({16000, 1024})->Args({2000, 256})->Args({32000, 64})->Args({2000, 64})->Args({2000, 16});
 
 // The floor: the same 37 pixels per disc written with plain stores into a
 // buffer with a margin as wide as a disc's radius, so nothing needs clipping.

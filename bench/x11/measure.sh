@@ -5,7 +5,11 @@
 # Run by hand (not part of CI), as root so missing packages can be installed:
 #
 #   cmake --build build/release --target parqueta parqueta-disc-floor
-#   bash bench/x11/measure.sh [--saver PATH] [--floor PATH]
+#   bash bench/x11/measure.sh [--saver PATH] [--floor PATH] [--old PATH]
+#
+# --old PATH runs another build of parqueta right after this one, and the last
+# lines give new / old (client plus server), so a change is measured side by
+# side with what it replaces in one run.
 #
 # It starts its own Xvfb (1920x1080x24, a free display number), then runs each
 # program alone for RUN_SECONDS (default 30) after WARMUP_SECONDS (default 5)
@@ -25,6 +29,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 saver="$root/build/release/src/platform/linux/parqueta"
 floor="$root/build/release/bench/x11/parqueta-disc-floor"
+old=""
 RUN_SECONDS=${RUN_SECONDS:-30}
 WARMUP_SECONDS=${WARMUP_SECONDS:-5}
 hackdir=/usr/libexec/xscreensaver
@@ -35,9 +40,11 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --saver) saver=$2; shift 2 ;;
     --floor) floor=$2; shift 2 ;;
-    *) echo "usage: $0 [--saver PATH] [--floor PATH]" >&2; exit 2 ;;
+    --old) old=$2; shift 2 ;;
+    *) echo "usage: $0 [--saver PATH] [--floor PATH] [--old PATH]" >&2; exit 2 ;;
   esac
 done
+[ -z "$old" ] || [ -x "$old" ] || { echo "the old parqueta is not built at $old" >&2; exit 1; }
 
 # --- what it needs ------------------------------------------------------------
 missing=()
@@ -142,6 +149,7 @@ if [ -x "$saver" ]; then
 else
   notes+=("parqueta: not built at $saver; skipped")
 fi
+[ -z "$old" ] || run "parqueta /s (old)" "$old" /s
 if [ -x "$floor" ]; then
   run "parqueta-disc-floor" "$floor"
   if [ "$FLOOR_VARIANTS" = 1 ]; then
@@ -200,5 +208,10 @@ if [ -n "$saver_total" ] && [ -n "$floor_total" ]; then
   }'
 elif [ -n "$floor_total" ]; then
   echo "saver / floor: no saver run"
+fi
+old_total=$(total_of "parqueta /s (old)")
+if [ -n "$saver_total" ] && [ -n "$old_total" ]; then
+  awk -v n="$saver_total" -v o="$old_total" 'BEGIN {
+    if (o > 0) printf "new / old: %.2fx (goal: at most 0.75x) %s\n", n / o, (n <= 0.75 * o ? "met" : "NOT met") }'
 fi
 for n in "${notes[@]}"; do echo "note: $n"; done

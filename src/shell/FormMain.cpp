@@ -108,7 +108,8 @@ void TFormMain::Timer1Timer() {
   surface_.StopTimer();
   if (picture_ == nullptr) return;
   engine_.Tick(*picture_);
-  surface_.ShowAreas(*picture_, picture_->ChangedRects());
+  const std::optional<PresentCost> cost = surface_.AreaCost();
+  surface_.ShowAreas(*picture_, cost ? merger_.Merge(picture_->ChangedRects(), *cost) : picture_->ChangedRects());
   picture_->ForgetChanges();
   surface_.StartTimer();
 }

@@ -69,6 +69,7 @@ class TFormMain {
   const bool ownsPointer_;
   PatternEngine engine_;
   Picture* picture_ = nullptr;
+  AreaMerger merger_;
   bool shown_ = false;
   bool hidden_ = false;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "common/Result.h"
+#include "shell/AreaMerge.h"
 #include "engine/Picture.h"
 #include "engine/Rect.h"
 
@@ -35,6 +37,10 @@ class SaverSurface {
   virtual Result<Picture*> MakePicture(SurfaceSize size, PictureStart start) = 0;
   // Puts these areas of the picture on the screen (nothing while hidden).
   virtual void ShowAreas(const Picture& picture, std::span<const Rect> areas) = 0;
+  // What a request costs here against a pixel, and how many requests a tick may
+  // make: a tick's changes are merged by that before they are shown. Nothing:
+  // they are shown as the picture recorded them.
+  virtual std::optional<PresentCost> AreaCost() const = 0;
 
   // The timer. Stopping a stopped timer or starting a running one is harmless.
   virtual void StartTimer() = 0;

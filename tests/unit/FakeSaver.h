@@ -29,6 +29,9 @@ class FakeSaverSurface : public SaverSurface {
   bool failPictures = false;
   std::unique_ptr<Picture> picture;
   std::vector<Rect> shownAreas;
+  // Areas go as recorded unless a test gives a cost.
+  std::optional<PresentCost> cost;
+  std::vector<Rect> recordedAreas;
 
   SurfaceSize ClientSize() const override { return size; }
   Result<Picture*> MakePicture(SurfaceSize at, PictureStart start) override {
@@ -37,10 +40,12 @@ class FakeSaverSurface : public SaverSurface {
     picture = std::make_unique<Picture>(at.width, at.height);
     return Result<Picture*>::Ok(picture.get());
   }
-  void ShowAreas(const Picture&, std::span<const Rect> areas) override {
+  void ShowAreas(const Picture& shown, std::span<const Rect> areas) override {
     Log("ShowAreas");
     shownAreas.assign(areas.begin(), areas.end());
+    recordedAreas.assign(shown.ChangedRects().begin(), shown.ChangedRects().end());
   }
+  std::optional<PresentCost> AreaCost() const override { return cost; }
   void StartTimer() override {
     Log("StartTimer");
     timerRunning = true;

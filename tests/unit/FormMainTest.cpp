@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,6 +115,39 @@ TEST(FormMain, TickStopsItsTimerPaintsAndRestartsIt) {
   EXPECT_TRUE(painted);
   EXPECT_FALSE(window.surface.shownAreas.empty());
   EXPECT_TRUE(picture.ChangedRects().empty()) << "shown areas are forgotten";
+}
+
+TEST(FormMain, TickShowsItsChangesAsRecordedWhenTheSurfaceGivesNoCost) {
+  ShownWindow window;
+  std::size_t shown = 0;
+  for (int tick = 0; tick < 8; ++tick) {
+    window.form.Timer1Timer();
+    EXPECT_EQ(window.surface.shownAreas, window.surface.recordedAreas) << "tick " << tick;
+    shown += window.surface.shownAreas.size();
+  }
+  EXPECT_GT(shown, 0u);
+}
+
+TEST(FormMain, TickShowsItsChangesMergedToTheSurfacesBound) {
+  ShownWindow window;
+  window.surface.cost = {1000, 2};
+  const Picture& picture = *window.surface.picture;
+  for (int tick = 0; tick < 8; ++tick) {
+    std::vector<Pixel> before;
+    for (int y = 0; y < picture.Height(); ++y) before.insert(before.end(), picture.Row(y), picture.Row(y) + picture.Width());
+    window.form.Timer1Timer();
+    const std::vector<Rect>& shown = window.surface.shownAreas;
+    EXPECT_LE(shown.size(), 2u) << "tick " << tick;
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        if (picture.At(x, y) == before[static_cast<std::size_t>(y * picture.Width() + x)]) continue;
+        const bool sent = std::any_of(shown.begin(), shown.end(), [&](const Rect& r) {
+          return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        });
+        ASSERT_TRUE(sent) << "tick " << tick << ": pixel " << x << "," << y << " changed but was not shown";
+      }
+    }
+  }
 }
 
 TEST(FormMain, SpaceClosesThenSavesThePictureWithTheTimerStopped) {

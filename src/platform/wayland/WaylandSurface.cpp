@@ -14,12 +14,19 @@ namespace parqueta::wayland {
 namespace {
 
 constexpr auto kTimerInterval = std::chrono::milliseconds(TFormMain::kTimerIntervalMs);
-// A tick damages a few hundred dots. Ticks that piled up while the compositor
-// was slow to draw damage the whole buffer instead: thousands of requests in
-// one commit cost it more than the repaint, and may fill the connection's
-// socket faster than a busy compositor reads it (libwayland then drops the
-// connection: "Resource temporarily unavailable").
-constexpr std::size_t kMaxDamageAreas = 512;
+// The changed areas go into the buffers as the picture recorded them (copying a
+// merged area would copy unchanged pixels, into each of two buffers); only the
+// damage sent with a commit is merged, at about 2000 pixels a rectangle: a full-
+// load tick's 400 dots go as about 220 rectangles of 150,000 pixels in all.
+// Headless sway (pixman) redraws about as much whatever the damage and pays a
+// little for each rectangle; headless KWin pays for the damaged pixels, and a
+// damage of a million pixels (32000 a rectangle, 64 at most) cost it more than
+// the dots one by one (bench/wayland/measure.sh). The bound keeps a commit
+// after ticks that piled up while the compositor was slow to a few hundred
+// requests: thousands in one commit could fill the connection's socket faster
+// than a busy compositor reads it (libwayland then drops the connection:
+// "Resource temporarily unavailable").
+constexpr PresentCost kDamageCost{2000, 256};
 
 // Copies one area of the picture into a buffer of the same size.
 void CopyArea(const Picture& picture, ShmBuffer& buffer, const Rect& area) {
@@ -154,6 +161,10 @@ void WaylandSurface::ShowAreas(const Picture&, std::span<const Rect> areas) {
   Present();
 }
 
+// The buffers copy the areas as the picture recorded them (a merged area would
+// copy unchanged pixels, into each of two buffers); Present merges the damage.
+std::optional<PresentCost> WaylandSurface::AreaCost() const { return std::nullopt; }
+
 void WaylandSurface::Present() {
   if (!shown_ || !picture_ || unshown_.Empty() || frame_) return;
   // While the compositor holds both buffers the areas wait (folded, so the wait
@@ -177,12 +188,8 @@ void WaylandSurface::Present() {
   } else {
     wl_surface_set_buffer_scale(surface, madeFor_.bufferScale);
   }
-  if (unshown_.Areas().size() <= kMaxDamageAreas) {
-    for (const Rect& area : unshown_.Areas()) {
-      wl_surface_damage_buffer(surface, area.left, area.top, area.Width(), area.Height());
-    }
-  } else {
-    wl_surface_damage_buffer(surface, 0, 0, free->Width(), free->Height());
+  for (const Rect& area : damageMerger_.Merge(unshown_.Areas(), kDamageCost)) {
+    wl_surface_damage_buffer(surface, area.left, area.top, area.Width(), area.Height());
   }
   unshown_.Clear();
   // A frame callback that never comes means the surface is not being drawn

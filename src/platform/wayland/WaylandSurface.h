@@ -60,6 +60,7 @@ class WaylandSurface final : public SaverSurface, private WaylandRoleEvents {
   SurfaceSize ClientSize() const override { return plan_.buffer; }
   Result<Picture*> MakePicture(SurfaceSize size, PictureStart start) override;
   void ShowAreas(const Picture& picture, std::span<const Rect> areas) override;
+  std::optional<PresentCost> AreaCost() const override;
   void StartTimer() override;
   void StopTimer() override { timer_.Stop(); }
   bool TimerRunning() const override { return timer_.Running(); }
@@ -101,6 +102,7 @@ class WaylandSurface final : public SaverSurface, private WaylandRoleEvents {
   std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
   // Changed since the compositor last got a buffer.
   AreaList unshown_;
+  AreaMerger damageMerger_;
   UniqueCallback frame_;
 
   linux::TickTimer timer_;

@@ -94,6 +94,10 @@ void SaverWindow::ShowAreas(const Picture&, std::span<const Rect> areas) {
   }
 }
 
+// The areas go into the update region as recorded: what a blit costs against
+// its pixels has not been measured here.
+std::optional<PresentCost> SaverWindow::AreaCost() const { return std::nullopt; }
+
 void SaverWindow::StartTimer() {
   if (tickTimer_.Armed()) return;
   tickTimer_.Arm(TFormMain::kTimerIntervalMs);

@@ -45,6 +45,7 @@ class SaverWindow final : public SaverSurface {
   SurfaceSize ClientSize() const override;
   Result<Picture*> MakePicture(SurfaceSize size, PictureStart start) override;
   void ShowAreas(const Picture& picture, std::span<const Rect> areas) override;
+  std::optional<PresentCost> AreaCost() const override;
   void StartTimer() override;
   void StopTimer() override;
   bool TimerRunning() const override { return tickTimer_.Armed(); }

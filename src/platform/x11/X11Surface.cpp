@@ -17,6 +17,10 @@ namespace {
 constexpr auto kTimerInterval = std::chrono::milliseconds(TFormMain::kTimerIntervalMs);
 constexpr int kOwnWindowWidth = 960;
 constexpr int kOwnWindowHeight = 600;
+// One XShmPutImage costs client and server about 0.5 us, a pixel in it about
+// 0.5 ns (bench/x11/put_cost.sh on Xorg's dummy driver): a put is worth about
+// 1000 pixels. The bound only matters for ticks far busier than full load.
+constexpr PresentCost kPutCost{1000, 256};
 
 void NameWindow(Display* display, Window window) {
   XStoreName(display, window, "Parqueta");
@@ -161,6 +165,8 @@ void X11Surface::ShowAreas(const Picture&, std::span<const Rect> areas) {
   // has, so the next tick does not paint under it.
   XSync(application_.XDisplay(), False);
 }
+
+std::optional<PresentCost> X11Surface::AreaCost() const { return kPutCost; }
 
 void X11Surface::StartTimer() {
   // Measured from now, the end of the tick: a slow machine paints fewer ticks

@@ -50,6 +50,7 @@ class X11Surface final : public SaverSurface {
   SurfaceSize ClientSize() const override { return size_; }
   Result<Picture*> MakePicture(SurfaceSize size, PictureStart start) override;
   void ShowAreas(const Picture& picture, std::span<const Rect> areas) override;
+  std::optional<PresentCost> AreaCost() const override;
   void StartTimer() override;
   void StopTimer() override { timer_.Stop(); }
   bool TimerRunning() const override { return timer_.Running(); }
