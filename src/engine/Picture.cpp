@@ -9,7 +9,8 @@ Picture::Picture(int width, int height)
     : width_(width),
       height_(height),
       stride_(width),
-      owned_(AllocatePixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))),
+      owned_(std::make_unique<Pixel[]>(static_cast<std::size_t>(width) *
+                                       static_cast<std::size_t>(height))),
       pixels_(owned_.get()) {}
 
 Picture::Picture(int width, int height, Pixel* pixels, std::ptrdiff_t stride)

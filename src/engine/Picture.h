@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Colour.h"
-#include "PixelMemory.h"
 #include "Rect.h"
 
 namespace parqueta {
@@ -80,7 +79,7 @@ class Picture {
   int width_;
   int height_;
   std::ptrdiff_t stride_;
-  PixelMemory owned_;
+  std::unique_ptr<Pixel[]> owned_;
   Pixel* pixels_;
   TColor penColour_ = 0;
   Pixel penPixel_ = 0;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <vector>
 
 #include "engine/PatternEngine.h"
@@ -27,17 +26,6 @@ TEST(Picture, StartsBlack) {
   EXPECT_EQ(CountPixels(picture, 0), 15);
   EXPECT_TRUE(picture.ChangedRects().empty());
 }
-
-#if defined(__linux__)
-// A screen-sized picture sits on huge-page boundaries, so the kernel can back it
-// with huge pages; it starts black all the same, to its last pixel.
-TEST(Picture, AScreenSizedPictureStartsBlackOnHugePageBoundaries) {
-  Picture picture(1920, 1080);
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(picture.Row(0)) % (std::uintptr_t{2} << 20), 0u);
-  for (int y = 0; y < picture.Height(); ++y)
-    for (int x = 0; x < picture.Width(); ++x) ASSERT_EQ(picture.Row(y)[x], 0u) << x << "," << y;
-}
-#endif
 
 TEST(Picture, PenModesActPerBit) {
   struct Case {
