@@ -6,13 +6,16 @@
 #
 #   x11      parqueta /s on Xorg (dummy driver, one 1920x1080 monitor)
 #   wayland  parqueta --backend wayland /s on headless sway (one 1920x1080 output)
-#   wine     Parqueta.scr /s under Wine on Xorg, also its handles, GDI objects
+#   wine     Parqueta.scr /s under Wine on Xorg (an X server of its own), also
+#            its handles, GDI objects
 #            and USER objects (windows), counted by resourceprobe.exe
 #   web      the page in headless Chromium at 1920x1080: its JS heap (after a
 #            forced collection), and its renderer processes' memory, files and
 #            CPU, and the GPU process's memory
 #
-# Several surfaces run at once (x11 and wine share one X server). Each is
+# Several surfaces run at once, each on a display server of its own: on a
+# shared one only the saver on top would pay for showing its picture, and which
+# one is on top may change during the run. Each is
 # sampled once at the start and then every SOAK_INTERVAL seconds (default 60;
 # 10 for runs under 5 minutes, so a 2-minute run has 13 samples). A table per
 # surface goes to SOAK_OUT (default: a new /tmp/parqueta-soak.XXXXXX, kept), as
@@ -32,7 +35,9 @@
 #   gdi, user      2 and 0: the saver makes its bitmaps and windows once
 # and its CPU share over the last third of the time after the warm-up may be
 # at most 1.5 times that over the first third plus 2 % of a core (a tick that
-# costs more as time goes on), and more than 0.1 % of a core (it still paints).
+# costs more as time goes on; judged in runs of 16 minutes or more, whose thirds
+# span 5 minutes: over half a minute the share swings by several times, under
+# Wine from 3 to 12 % of a core), and more than 0.1 % of a core (it still paints).
 # The first figure out of bounds ends the run with status 1 and one line naming
 # it; 2 is a usage or set-up error.
 #
@@ -91,6 +96,10 @@ has wine && source "$E2E_DIR/lib/wine.sh"
 
 declare -A SAVER_PID=() SERVER_PID=()
 WEB_PID=""
+# The X11 saver's X server, while the current one is Wine's.
+X11_DISPLAY_PID=""
+X11_DISPLAY_NUMBER=""
+X11_DISPLAY_DIR=""
 
 # shellcheck disable=SC2317  # run by the EXIT trap
 cleanup() {
@@ -103,6 +112,10 @@ cleanup() {
   has wine && wine_prefix_destroy > /dev/null 2>&1
   sway_stop > /dev/null 2>&1
   display_stop > /dev/null 2>&1
+  if [[ -n $X11_DISPLAY_PID ]]; then
+    DISPLAY_PID=$X11_DISPLAY_PID DISPLAY_NUMBER=$X11_DISPLAY_NUMBER DISPLAY_DIR=$X11_DISPLAY_DIR \
+      display_stop > /dev/null 2>&1
+  fi
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -212,15 +225,25 @@ sample() {
 }
 
 echo "soak: ${surfaces[*]} for $minutes min, a sample every $interval s, baseline at $warmup s; tables in $OUT"
-if has x11 || has wine; then
-  display_start "1920x1080+0+0" > "$WORK/display.log" 2>&1 ||
-    { cat "$WORK/display.log" >&2; echo "soak: the X server did not start" >&2; exit 2; }
-fi
+start_x_server() {
+  display_start "1920x1080+0+0" > "$WORK/display-$1.log" 2>&1 ||
+    { cat "$WORK/display-$1.log" >&2; echo "soak: the X server for $1 did not start" >&2; exit 2; }
+}
 if has x11; then
+  start_x_server x11
   SERVER_PID[x11]=$DISPLAY_PID
   start_linux_saver x11 env -u WAYLAND_DISPLAY "$parqueta" --backend x11 /s
 fi
 if has wine; then
+  if has x11; then
+    X11_DISPLAY_PID=$DISPLAY_PID
+    X11_DISPLAY_NUMBER=$DISPLAY_NUMBER
+    X11_DISPLAY_DIR=$DISPLAY_DIR
+    DISPLAY_PID=""
+    DISPLAY_NUMBER=""
+    DISPLAY_DIR=""
+  fi
+  start_x_server wine
   start_wine_saver
   wait_wine_saver
 fi

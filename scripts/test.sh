@@ -71,7 +71,7 @@ stage "End-to-end: the Linux saver, then Parqueta.scr under Wine, on one X serve
 # Its last line is "N passed, M failed".
 timeout -k 30 2400 "$REPO/tests/e2e/run.sh" --driver x11,wine --build-root "$REPO/build"
 
-stage "Soak, 2 minutes: the Linux saver and Parqueta.scr under Wine on one X server"
+stage "Soak, 2 minutes: the Linux saver on X11 and Parqueta.scr under Wine"
 # Memory, descriptors, handles, GDI objects and CPU may not grow after the
 # first 30 s (bench/soak.sh states the bounds); first its check on small tables.
 "$REPO/tests/bench/soak-check.sh"

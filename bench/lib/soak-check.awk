@@ -8,12 +8,17 @@
 #
 # The baseline is the last sample at or before the warm-up; a column with a
 # limit may not exceed its baseline by more than that in any later sample.
+# The CPU share's growth is judged only where each third after the warm-up
+# spans at least min_third seconds (default 300): over shorter spans a saver's
+# share swings by several times (under Wine from 3 to 12 % of a core within a
+# minute), so a short run only shows that the saver still paints.
 NR == 1 { for (i = 1; i <= NF; i++) name[i] = $i; columns = NF; next }
 {
   rows++
   for (i = 1; i <= columns; i++) v[rows, i] = $i
 }
 END {
+  if (min_third == "") min_third = 300
   if (rows < 2) { print "soak " surface ": fewer than two samples"; exit 1 }
   n = split(bounds, parts, " ")
   for (k = 1; k <= n; k++) { split(parts[k], kv, "="); bound[kv[1]] = kv[2] }
@@ -43,9 +48,11 @@ END {
   if (first_end > base && last_start < rows) {
     first = (v[first_end, cpu] - v[base, cpu]) / (v[first_end, 1] - v[base, 1])
     last = (v[rows, cpu] - v[last_start, cpu]) / (v[rows, 1] - v[last_start, 1])
-    printf "cpu share: %.4f cores over %d-%d s, %.4f over %d-%d s (bound %.4f)\n",
-      first, v[base, 1], v[first_end, 1], last, v[last_start, 1], v[rows, 1], 1.5 * first + 0.02
-    if (failure == "" && last > 1.5 * first + 0.02)
+    judged = span >= min_third
+    printf "cpu share: %.4f cores over %d-%d s, %.4f over %d-%d s (%s)\n",
+      first, v[base, 1], v[first_end, 1], last, v[last_start, 1], v[rows, 1],
+      judged ? sprintf("bound %.4f", 1.5 * first + 0.02) : "too short a run to judge its growth"
+    if (failure == "" && judged && last > 1.5 * first + 0.02)
       failure = sprintf("cpu share grew from %.4f to %.4f cores (bound 1.5x + 0.02)", first, last)
     if (failure == "" && last <= 0.001)
       failure = sprintf("cpu share fell to %.4f cores: the saver stopped painting", last)

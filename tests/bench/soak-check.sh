@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
 # The soak benchmark's check (bench/lib/soak-check.awk) on small tables: a
 # flat run passes, and each kind of growth after the warm-up fails with a line
-# naming the figure. A 2-minute table, a sample every 10 s, baseline at 30 s.
+# naming the figure. Mostly 2-minute tables, a sample every 10 s, baseline at 30 s.
 set -uo pipefail
 REPO=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/parqueta-soak-check.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# table NAME AWK-ROW: t_s,rss_kb,fds,cpu_s,server_rss_kb for t = 0, 10 .. 120,
-# each row computed by AWK-ROW from t.
+# table NAME AWK-ROW [SECONDS STEP]: t_s,rss_kb,fds,cpu_s,server_rss_kb for
+# t = 0, STEP .. SECONDS (default 120 and 10), each row computed by AWK-ROW from t.
 table() {
   echo "t_s,rss_kb,fds,cpu_s,server_rss_kb" > "$work/$1.csv"
-  awk "BEGIN { for (t = 0; t <= 120; t += 10) { $2 } }" >> "$work/$1.csv"
+  awk "BEGIN { for (t = 0; t <= ${3:-120}; t += ${4:-10}) { $2 } }" >> "$work/$1.csv"
 }
 table flat 'printf "%d,%d,12,%.2f,90000\n", t, 40000 + t % 20, 0.02 * t'
 table warm_up_growth 'printf "%d,%d,12,%.2f,90000\n", t, (t < 30 ? 30000 : 40000), 0.02 * t'
 table memory_leak 'printf "%d,%d,12,%.2f,90000\n", t, 40000 + 50 * t, 0.02 * t'
 table fd_leak 'printf "%d,40000,%d,%.2f,90000\n", t, 12 + int(t / 30), 0.02 * t'
 table server_leak 'printf "%d,40000,12,%.2f,%d\n", t, 0.02 * t, 90000 + 200 * t'
-table slower_ticks 'printf "%d,40000,12,%.2f,90000\n", t, 0.02 * t + (t > 60 ? 0.0008 * t * t : 0)'
+# An hour, a sample a minute: the ticks cost more as time goes on.
+table slower_ticks 'printf "%d,40000,12,%.2f,90000\n", t, 0.02 * t + (t > 1200 ? 0.00002 * t * t : 0)' 3600 60
+# Two minutes whose CPU share swings from 3 to 12 % of a core, as under Wine.
+table short_swings 'printf "%d,40000,12,%.2f,90000\n", t, (t <= 60 ? 0.03 * t : 1.8 + 0.12 * (t - 60))'
 table stopped 'printf "%d,40000,12,%.2f,90000\n", t, 0.02 * (t < 60 ? t : 60)'
 printf 't_s,rss_kb,fds,cpu_s,server_rss_kb\n0,40000,12,0.00,90000\n' > "$work/one_sample.csv"
 
@@ -37,6 +40,7 @@ check() {
   fi
 }
 check flat 0 'within bounds$'
+check short_swings 0 'within bounds$'
 check warm_up_growth 0 'within bounds$'
 check memory_leak 1 '^soak memory_leak: rss_kb grew by 4500 '
 check fd_leak 1 '^soak fd_leak: fds grew by 3 '
