@@ -2,6 +2,7 @@
 // (LiveWorker), so that a tick costs the page's own thread nothing, or on the
 // page itself (LiveOnPage) where the browser cannot hand a canvas to a worker
 // or the worker stopped. Both have the same asynchronous interface.
+import { StartStatus } from './engine.mjs';
 import { LivePicture } from './live-picture.mjs';
 import { Painter } from './painter.mjs';
 
@@ -115,7 +116,7 @@ export class LiveWorker {
     const canvas = fresh.transferControlToOffscreen();
     const { status } = await this.#ask({ ...message, width, height, canvas }, [canvas, ...transfer]);
     if (status === undefined) return null;
-    if (status === 0) {
+    if (status === StartStatus.ok) {
       this.#ticksDone = 0;
       this.#canvas.replaceWith(fresh);
       this.#canvas = fresh;

@@ -5,11 +5,11 @@
 // box costs it less than one putImageData call each (the engine folds its list
 // at 1024 anyway). A worker puts each on its own: a full-load tick changes some
 // 300 small areas whose bounding box is the whole picture.
-export const kMaxSeparateUploadsOnPage = 256;
+const kMaxSeparateUploadsOnPage = 256;
 
 // The areas to put for the engine's changed ones: the same list, or their
 // bounding box when they are more than maxSeparate.
-export function areasToPut(rects, maxSeparate = kMaxSeparateUploadsOnPage) {
+function areasToPut(rects, maxSeparate = kMaxSeparateUploadsOnPage) {
   if (rects.length <= maxSeparate) return rects;
   return [rects.reduce((a, r) => ({
     left: Math.min(a.left, r.left), top: Math.min(a.top, r.top),
